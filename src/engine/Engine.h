@@ -1,0 +1,92 @@
+// The engine operations the game calls, over a retained scene (sprites, particles, prints, sounds,
+// input, camera). Handles are 32-bit integers; 0 means none. The backend (SDL window or headless)
+// draws the scene after each run event.
+#pragma once
+
+#include <cstdint>
+
+using THandle = int32_t;
+
+struct Vector2 {
+  float x = 0, y = 0;
+  Vector2() = default;
+  Vector2(float ax, float ay) : x(ax), y(ay) {}
+};
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+  Vector3() = default;
+  Vector3(float ax, float ay, float az) : x(ax), y(ay), z(az) {}
+};
+
+// Camera. One camera; the game passes its handle (or 0) to sprites and fonts.
+THandle iCameraCreate(float left, float top, float width, float height);
+void iCameraLocationSet(THandle camera, const Vector3& location);
+void iCameraFovSet(THandle camera, float degrees);
+
+// Textures, reference counted: a destroyed texture still shown by a sprite stays until released.
+// Textures made from identical bytes share one decoded picture.
+THandle iTextureCreate(const char* fileName);
+THandle iTextureCreateFromMemory(const void* data, int32_t size, int32_t tag);
+void iTextureDestroy(THandle texture);
+void iTextureMipLevelsSet(int32_t count);
+
+// Sprites: a unit quad from a model file; scale (sx, sy) covers 1.6*sx x 1.6*sy world units.
+// New sprites are hidden. Priority 0 is drawn in front of 1, 1 in front of 2; later-created in front.
+THandle iSpriteCreate(const char* modelFile, THandle camera);
+void iSpriteTextureSwap(THandle sprite, THandle texture);
+void iSpriteTextureSet(THandle sprite, THandle texture);
+void iSpriteLocationSet(THandle sprite, const Vector2& location);
+void iSpriteLocation(THandle sprite, Vector2& location);
+void iSpriteScaleSet(THandle sprite, const Vector2& scale);
+void iSpriteOrientationSet(THandle sprite, float degrees);
+void iSpriteColorSet(THandle sprite, float r, float g, float b, float a);
+void iSpritePrioritySet(THandle sprite, int32_t priority);
+void iSpriteShow(THandle sprite);
+void iSpriteHide(THandle sprite);
+void iSpriteRender(THandle sprite, int32_t mode);  // draws the sprite at once and presents
+void iSpriteDestroy(THandle sprite);
+
+// Particles, in the camera's 3D space: world (x, y) of a sprite is (x*5.5/16, y*5.5/16, 0) here.
+THandle iParticleCreate(const char* textureFile, int32_t maxCount);
+void iParticleRenderModeSet(THandle system, int32_t mode);
+void iParticleGravitySet(THandle system, const Vector3& gravity);
+void iParticleAirResistanceSet(THandle system, float resistance);
+void iParticleColorSet(THandle system, const Vector3& from, const Vector3& to);
+void iParticleLifeTimeSet(THandle system, float seconds);
+void iParticleShow(THandle system);
+void iParticleDestroy(THandle system);
+THandle iParticleEmitterCreate(THandle system);
+void iParticleEmitterLocationSet(THandle emitter, const Vector3& location);
+void iParticleEmitterDirectionSet(THandle emitter, const Vector3& from, const Vector3& to);
+void iParticleEmitterSpeedSet(THandle emitter, float from, float to);
+void iParticleEmitterScaleSet(THandle emitter, const Vector2& startRange, const Vector2& endRange);
+void iParticleEmitterEmit(THandle emitter, int32_t count, int32_t spread);
+void iParticleEmitterDestroy(THandle emitter);
+
+// Sounds (WAV). Play starts unless already playing; PlayNow restarts at once.
+THandle iSoundCreate(const char* fileName, int32_t flags);
+void iSoundPlay(THandle sound, int32_t flags);
+void iSoundPlayNow(THandle sound, int32_t flags);
+int32_t iSoundPlaying(THandle sound);
+void iSoundDestroy(THandle sound);
+
+// Text: single-byte MIK strings. Prints stay on screen until iPrintsHide.
+THandle iFontCreate(const char* fileName, THandle camera);
+void iPrint(const char* text, const Vector2& location, const Vector2& scale, float spacing, THandle font);
+void iPrintColorSet(float r, float g, float b, float a);
+void iPrintsHide();
+
+// Input. Key codes are DirectInput scan codes.
+int32_t iKeyDown(int32_t code);
+int32_t iKeyClick(int32_t code);
+float iMouseX();  // 0..1 from the left of the logical screen
+float iMouseY();  // 0..1 from the top
+int32_t iMouseButtonClick(int32_t button);
+void iMouseReset(const Vector2& location);
+
+// System.
+double iSystemTimer();  // seconds
+void iExit();
+void iEscEnable(int32_t enable);
+void iWindowsMouseHide(int32_t hide);

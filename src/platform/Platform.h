@@ -1,0 +1,41 @@
+// Stand-ins for the window system the game expects: the tick clock, the main window's state, the
+// pointer over the picture, opening files and addresses through the desktop, starting ourselves
+// again, and the module player.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Milliseconds since start-up (headless: frame f is at f*40/3 ms).
+uint32_t GetTickCount();
+
+// The main window.
+enum class WindowState { Normal, Minimised, Maximised };
+WindowState PlatformWindowState();
+void PlatformMinimiseWindow();
+void PlatformRestoreWindow();
+bool PlatformWindowed();  // false in full screen
+
+// Pointer over the 800 x 600 picture in world units (x -16..16, y -12..12). False when the pointer
+// is outside the window or over the bars around a scaled picture.
+bool PlatformPointerPosition(double& x, double& y);
+
+// Opens a document, a ".url" link file (its URL= line) or an address through the desktop.
+// Never runs a program; a missing file opens nothing. Returns false when nothing was opened.
+bool ShellOpen(const std::string& target);
+
+// Asks the host to start the program's own executable again once the current run has ended.
+void PlatformRequestRestart();
+bool PlatformRestartRequested();
+
+// The game folder: the folder that holds data/ and sound/. Game code resolves its relative file
+// names against it.
+const std::string& GameFolder();
+void SetGameFolder(const std::string& folder);
+
+// Module player: XM tunes played through the audio device; silent without one.
+// SongLoadFromFile returns 0 on failure.
+int32_t SongLoadFromFile(const char* fileName);
+void SongPlay(int32_t song);
+void SongFree(int32_t song);
+int32_t SongGetOrder(int32_t song);
