@@ -28,11 +28,6 @@ bool ShellOpen(const std::string& target);
 void PlatformRequestRestart();
 bool PlatformRestartRequested();
 
-// The game folder: the folder that holds data/ and sound/. Game code resolves its relative file
-// names against it.
-const std::string& GameFolder();
-void SetGameFolder(const std::string& folder);
-
 // Module player: XM tunes played through the audio device; silent without one.
 // SongLoadFromFile returns 0 on failure.
 int32_t SongLoadFromFile(const char* fileName);
