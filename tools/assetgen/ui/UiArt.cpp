@@ -1,0 +1,3 @@
+#include "Output.h"
+
+void GenerateUiArt(Output&) {}
