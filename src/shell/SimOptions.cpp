@@ -1,0 +1,4 @@
+#include "shell/SimOptions.h"
+
+bool SimSeedSet = false;
+uint32_t SimSeed = 0;
