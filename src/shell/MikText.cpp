@@ -1,0 +1,61 @@
+#include "shell/MikText.h"
+
+#include <cstdint>
+
+namespace {
+
+// Decodes one UTF-8 character at text[i], advancing i; malformed bytes decode as U+FFFD.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+  uint8_t lead = byte(i++);
+  if (lead < 0x80) return lead;
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (extra < 0 || i + extra > text.size()) return U'\uFFFD';
+  char32_t code = lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if ((byte(i) & 0xC0) != 0x80) return U'\uFFFD';
+    code = (code << 6) | (byte(i++) & 0x3F);
+  }
+  return code;
+}
+
+char MikByte(char32_t code) {
+  if (code < 0x80) return static_cast<char>(code);
+  if (code == U'Ё') code = U'Е';
+  if (code == U'ё') code = U'е';
+  if (code >= U'А' && code <= U'я') return static_cast<char>(0x80 + (code - U'А'));
+  return '?';
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+    return;
+  }
+  out += static_cast<char>(0xC0 | (code >> 6));
+  out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+}  // namespace
+
+std::string MikText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) out += MikByte(NextCodePoint(utf8, i));
+  return out;
+}
+
+std::string Utf8FromMik(std::string_view mik) {
+  std::string out;
+  out.reserve(mik.size() * 2);
+  for (char c : mik) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b < 0x80)
+      AppendUtf8(out, b);
+    else if (b < 0xC0)
+      AppendUtf8(out, U'А' + (b - 0x80));
+    else
+      out += '?';
+  }
+  return out;
+}

@@ -1,0 +1,12 @@
+// The font's single-byte code: А..Я are 0x80..0x9F, а..я 0xA0..0xBF, ASCII below 0x80. Source
+// texts stay readable UTF-8 and are converted once, where they are defined.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// UTF-8 to MIK. Ё and ё become Е and е; any other character outside the code becomes '?'.
+std::string MikText(std::string_view utf8);
+
+// MIK to UTF-8 (bytes 0xC0 and above, which the code leaves unused, become '?').
+std::string Utf8FromMik(std::string_view mik);

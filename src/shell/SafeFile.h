@@ -1,0 +1,28 @@
+// Reading and writing the game's small fixed-size files so that nothing good is ever lost: a rewrite
+// replaces the file atomically (temporary file in the same folder, fsync, rename, fsync of the
+// folder), so a crash or a full disk leaves the previous file whole.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+// An input or output error: ends the operation under way.
+class EInOutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class TReadResult { Ok, Missing, Short };
+
+// Reads the first size bytes of the file at path (a path on disk). Short when the file holds fewer.
+TReadResult ReadFileRecord(const std::string& path, void* data, size_t size);
+
+// Replaces the file at path with the bytes, atomically. Throws EInOutError on failure; the old file
+// is then untouched.
+void WriteFileAtomic(const std::string& path, const void* data, size_t size);
+
+// Keeps a damaged file for inspection as path + ".bad" (replacing an older one).
+void KeepDamagedFile(const std::string& path);
+
+bool FileExists(const std::string& path);

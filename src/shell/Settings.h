@@ -1,0 +1,32 @@
+// The settings record "data\settings.dat", the high-score table "data\records.dat" and the restart
+// record "data\boss.dat": reading them at start-up and rewriting them. Every rewrite is atomic and
+// throws EInOutError (shell/SafeFile.h) on failure, leaving the previous file whole.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/GameState.h"
+
+// Window mode, sound and music on, no country, F12 as the boss key without modifiers.
+void DefaultSettings(TSettings& settings);
+
+// Writes the default name (length byte and four letters) over the start of each row and the scores
+// 1000, 900, ..., 100; the other name bytes keep what they hold.
+void FillDefaultRecords(TRecordRow (&rows)[10]);
+
+// Settings, then high scores, then the restart record. A missing file is created with the defaults;
+// a damaged one is kept beside it as ".bad" and replaced by the last good copy or the defaults.
+void LoadStartupFiles();
+
+// Rewrites "data\settings.dat" from the record.
+void SaveSettings(const TSettings& settings);
+
+// Rewrites "data\records.dat" from Records, and its backup of the last good table.
+void SaveRecords();
+
+// RestartRecord.VisibleStart := visibleStart, SavedState := GameState, SavedMenuScene := MenuScene;
+// then rewrites "data\boss.dat".
+void WriteRestartRecord(uint8_t visibleStart);
+
+// Rewrites "data\boss.dat" from RestartRecord as it stands.
+void SaveRestartRecord();
