@@ -1,0 +1,203 @@
+// One frame of the game: the level's phase, the completion test, then every object of the level.
+#include <cmath>
+
+#include "game/Game.h"
+#include "game/Resources.h"
+#include "platform/Platform.h"
+#include "shell/MainForm.h"
+
+namespace {
+
+// Every phase timer falls by this per frame; the level time and the freeze by one unit per 75.
+constexpr double kTimerStep = 0.013;
+constexpr double kClockStep = 0.01333;
+constexpr int32_t kWalkOutFrames = 40;
+constexpr double kWalkOutStep = 0.06;
+constexpr int32_t kWalkOutPictureMs = 120;
+constexpr float kCameraRise = 0.00859375f;
+// Clouds wrap round once they are this far off centre.
+constexpr double kCloudBound = 28;
+constexpr double kCloudRestart = 26;
+
+}  // namespace
+
+void TGame::Update() {
+  // Before the first level and after game over there is no phase to run.
+  if (!FHeroInactive && RunPhase()) return;
+  if (!FLevelDone) TestCompletion();
+  if (!FLevelDone) RunFreeze();
+  for (const auto& bonus : FBonuses) bonus->Update();
+  PlaceSprites();
+  MoveClouds();
+  RunRings();
+}
+
+void TGame::PlaceSprites() {
+  for (const auto& platform : FPlatforms) platform->Place();
+}
+
+bool TGame::RunPhase() {
+  if (FIntro) {
+    RunArrival();
+    return false;
+  }
+  if (FTimeOver) return RunTimeOver();
+  if (FLevelDone) return RunLevelDone();
+  if (FIntroRequest) {
+    // After a lost life the hero walks out of the parked ship again.
+    iSpriteHide(FHero.FSprite);
+    FIntroRequest = false;
+    FIntro = true;
+    return false;
+  }
+  RunNormalPlay();
+  return false;
+}
+
+void TGame::RunArrival() {
+  if (FUfoCounter > 0) return RunDescent();
+  if (!FWalkStarted) {
+    FWalkCounter = kWalkOutFrames;
+    FHero.Walk(1);
+    FWalkStarted = true;
+    iSpriteShow(FHero.FSprite);
+  } else if (FWalkCounter > 0) {
+    --FWalkCounter;
+    FHero.FX += kWalkOutStep;
+    FHero.Place();
+    StepWalkOutPicture();
+  } else {
+    FIntro = false;
+    // The ship stays parked behind the platforms.
+    iSpritePrioritySet(FUfoSprite, 2);
+    FHero.Stop();
+    FWalkStarted = false;
+    CameraLocation = Vector3(0, 0, -10);
+    iCameraLocationSet(Camera, CameraLocation);
+  }
+}
+
+// The ship comes down with its flame while the view rises.
+void TGame::RunDescent() {
+  --FUfoCounter;
+  Vector2 ship(-11, FUfoCounter * 0.125f - 6);
+  iSpriteLocationSet(FUfoSprite, ship);
+  FExhaustGravity.x = ship.x * 4.4f / 16;
+  FExhaustGravity.y = ship.y * 4.4f / 16 - 0.7f;
+  iParticleGravitySet(FExhaustParticles, FExhaustGravity);
+  iParticleEmitterLocationSet(FExhaustEmitter, Vector3(ship.x * 5.5f / 16, (ship.y - 2) * 5.5f / 16, 0));
+  iParticleEmitterEmit(FExhaustEmitter, 10, 1);
+  CameraLocation.y += kCameraRise;
+  iCameraLocationSet(Camera, CameraLocation);
+}
+
+// The walk-out uses the first six walk pictures.
+void TGame::StepWalkOutPicture() {
+  THero& hero = FHero;
+  if (!TickPassed(hero.FLastTick, kWalkOutPictureMs)) return;
+  int32_t next = hero.FFrame >= 6 ? 1 : hero.FFrame + 1;
+  SwitchPicture(hero.FSprite, hero.FWalkFrames[hero.FFacing][hero.FFrame],
+                hero.FWalkFrames[hero.FFacing][next]);
+  hero.FFrame = next;
+}
+
+bool TGame::RunTimeOver() {
+  if (FTimeOverTimer > 0) {
+    iPrintColorSet(1, 1, 0, 1);
+    iPrint("TIME IS OVER!", Vector2(-5, 0), Vector2(1, 1), 0.1f, Font);
+    iPrintColorSet(1, 1, 1, 1);
+    FTimeOverTimer -= kTimerStep;
+    return false;
+  }
+  FTimeOver = false;
+  if (GetLives() - 1 > 0) {
+    // The level start raises the number again, so the same level is built anew.
+    ClearLevel();
+    GameState = gsLevelStart;
+    SetLevel(GetLevel() - 1);
+    SetLives(GetLives() - 1);
+    return true;
+  }
+  iSpriteShow(GameOverSprite);
+  FHeroInactive = true;
+  SendGameSpritesBack();
+  MainForm->Timer6.SetEnabled(true);
+  return true;
+}
+
+bool TGame::RunLevelDone() {
+  if (FLevelDoneTimer > 0) {
+    FLevelDoneTimer -= kTimerStep;
+    return false;
+  }
+  FLevelDone = false;
+  HideGameSprites();
+  iSpriteShow(LoadingSprite);
+  iSpriteHide(FLevelCompleteSprite);
+  ClearLevel();
+  GameState = gsLevelStart;
+  return true;
+}
+
+void TGame::RunNormalPlay() {
+  FHero.Update();
+  FSandclock.Update();
+  if (FClockPause > 0)
+    FClockPause -= kTimerStep;
+  else if (!BonusLevel())
+    FTimeLeft -= kClockStep;
+  if (!BonusLevel() && FTimeLeft < 0) {
+    FTimeOver = true;
+    FTimeOverTimer = 2;
+  }
+  if (FBlink > 0) {
+    if (FBlink - kTimerStep < 0) iSpriteColorSet(FHero.FSprite, 1, 1, 1, 1);
+    FBlink -= kTimerStep;
+  }
+}
+
+void TGame::TestCompletion() {
+  if (!LevelCompleted()) return;
+  FLevelDone = true;
+  FLevelDoneTimer = 2;
+  iSpriteShow(FLevelCompleteSprite);
+  PlaySoundNow(FLevelDoneSound);
+}
+
+// A normal level is complete when every diamond is collected (buried ones are not); a balloon
+// level when every balloon has burst or escaped. Balloons move only while this test runs.
+bool TGame::LevelCompleted() {
+  if (!BonusLevel()) {
+    for (const auto& bonus : FBonuses)
+      if (bonus->Kind() == TBonusKind::Diamond && !static_cast<const TDiamond&>(*bonus).Collected())
+        return false;
+    return true;
+  }
+  for (const auto& baloon : FBaloons) baloon->Update();
+  for (const auto& baloon : FBaloons)
+    if (!baloon->FTaken) return false;
+  return true;
+}
+
+// The snow bonus's freeze runs down while the walkers stand.
+void TGame::RunFreeze() {
+  if (FFreeze >= 0) FFreeze -= kClockStep;
+}
+
+void TGame::MoveClouds() {
+  for (const TCloud& cloud : FClouds) {
+    Vector2 at;
+    iSpriteLocation(cloud.Sprite, at);
+    double x = cloud.Direction == 0 ? at.x - cloud.Speed : at.x + cloud.Speed;
+    if (std::abs(x) > kCloudBound) x = cloud.Direction == 0 ? kCloudRestart : -kCloudRestart;
+    iSpriteLocationSet(cloud.Sprite, Vector2(static_cast<float>(x), at.y));
+  }
+}
+
+void TGame::RunRings() {
+  for (const auto& ring : FEmitters) {
+    if (ring->FLife <= 0) continue;
+    ring->Update();
+    if (ring->FLife < 0) ring->Hide();
+  }
+}

@@ -1,0 +1,127 @@
+// How a level begins and ends, and the procedures that show, hide and re-layer the game's sprites.
+#include "game/Game.h"
+#include "game/Resources.h"
+#include "shell/MainForm.h"
+
+namespace {
+
+// The spaceship's descent: 160 frames from above the screen to its parking place.
+constexpr int32_t kDescentFrames = 160;
+
+// Makes `sprite` anew as a full-screen picture, hidden.
+void RemakeFullScreenPicture(THandle& sprite, const char* picture) {
+  if (sprite != 0) iSpriteDestroy(sprite);
+  sprite = NewGameSprite();
+  THandle texture = iTextureCreate(picture);
+  iSpriteTextureSwap(sprite, texture);
+  // The sprite holds the picture from here on; letting our handle go keeps a long game from
+  // piling up two textures per level.
+  iTextureDestroy(texture);
+  iSpriteScaleSet(sprite, Vector2(20, 15));
+  iSpriteLocationSet(sprite, Vector2(0, 0));
+}
+
+}  // namespace
+
+void TGame::StartLevel() {
+  iSpriteShow(LoadingSprite);
+  iSpriteRender(LoadingSprite, -1);
+  SetLevel(GetLevel() + 1);
+  iSpriteLocationSet(FBackgrounds[BackgroundIndex()], Vector2(0, 0));
+  BuildLevel();
+  FIntro = true;
+  FIntroRequest = false;
+  FBlink = -1;
+  iSpriteColorSet(FHero.FSprite, 1, 1, 1, 1);
+  FUfoCounter = kDescentFrames;
+  iSpriteLocationSet(FUfoSprite, Vector2(-11, kDescentFrames * 0.125f - 7));
+  iSpriteHide(LoadingSprite);
+  ShowGameSprites();
+  BringGameSpritesFront();
+  FTimeLeft = 40 + 30.0 / GetLevel();
+  FTimeLimit = FTimeLeft + 0.1;
+  FFreeze = -1;
+  FHeroInactive = false;
+  FTimeOver = false;
+  FTimeOverTimer = -1;
+  FLevelDone = false;
+  FLevelDoneTimer = -1;
+  iSpriteColorSet(FSandclock.FSprite, 1, 1, 1, 1);
+  MakeFullScreenPictures();
+  MainForm->PlayMusic("2");
+  PlaySoundNow(FUfoSound);
+}
+
+void TGame::MakeFullScreenPictures() {
+  RemakeFullScreenPicture(FLevelCompleteSprite, "data\\LevelComplete.png");
+  RemakeFullScreenPicture(FPauseSprite, "data\\Pause.png");
+}
+
+void TGame::ClearLevel() {
+  for (const TCloud& cloud : FClouds) iSpriteDestroy(cloud.Sprite);
+  FClouds.clear();
+  FEnemies.clear();
+  FPlatforms.clear();
+  FBonuses.clear();
+  FEmitters.clear();
+  FRavens.clear();
+  FBaloons.clear();
+  FHero.Reset();
+  FWalkStarted = false;
+  FWalkCounter = 0;
+  iSpritePrioritySet(FUfoSprite, 0);
+  // The engine keeps the raised view until the next descent passes the camera again.
+  CameraLocation = Vector3(0, 0, -10);
+  MainForm->StopMusic("2");
+}
+
+void TGame::ResetGame() {
+  ClearLevel();
+  SetScore(0);
+  SetLives(3);
+  SetLevel(0);
+}
+
+void ShowGameSprites() {
+  TGame& game = *Game;
+  iSpriteShow(game.FBackgrounds[game.BackgroundIndex()]);
+  for (const auto& platform : game.FPlatforms) iSpriteShow(platform->FSprite);
+  for (const auto& bonus : game.FBonuses)
+    if (!bonus->FTaken) iSpriteShow(bonus->FSprite);
+  for (const auto& baloon : game.FBaloons) iSpriteShow(baloon->FSprite);
+  // During a descent the hero is still inside the ship.
+  if (game.FUfoCounter == 0) iSpriteShow(game.FHero.FSprite);
+  iSpriteShow(game.FPanelSprite);
+  iSpriteShow(game.FUfoSprite);
+  iSpriteShow(game.FSandclock.FSprite);
+  game.ShowLifeIcons();
+}
+
+void HideGameSprites() {
+  TGame& game = *Game;
+  for (THandle background : game.FBackgrounds) iSpriteHide(background);
+  for (const auto& platform : game.FPlatforms) iSpriteHide(platform->FSprite);
+  for (const auto& bonus : game.FBonuses) iSpriteHide(bonus->FSprite);
+  for (const auto& baloon : game.FBaloons) iSpriteHide(baloon->FSprite);
+  for (const auto& ring : game.FEmitters) ring->Hide();
+  iSpriteHide(game.FHero.FSprite);
+  iSpriteHide(game.FPanelSprite);
+  iSpriteHide(game.FSandclock.FSprite);
+  for (int k = 1; k <= 3; ++k) iSpriteHide(game.FLifeIcons[k]);
+  iSpriteHide(game.FUfoSprite);
+  iSpriteHide(game.FLevelCompleteSprite);
+  iSpriteHide(game.FPauseSprite);
+}
+
+void BringGameSpritesFront() {
+  TGame& game = *Game;
+  iSpritePrioritySet(game.FHero.FSprite, 0);
+  for (const auto& platform : game.FPlatforms) iSpritePrioritySet(platform->FSprite, 0);
+  for (const auto& baloon : game.FBaloons) iSpritePrioritySet(baloon->FSprite, 0);
+}
+
+void SendGameSpritesBack() {
+  TGame& game = *Game;
+  iSpritePrioritySet(game.FHero.FSprite, 2);
+  for (const auto& baloon : game.FBaloons) iSpritePrioritySet(baloon->FSprite, 2);
+}

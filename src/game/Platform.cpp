@@ -1,0 +1,22 @@
+#include "game/Platform.h"
+
+#include "game/Game.h"
+#include "game/Resources.h"
+
+TPlatform::~TPlatform() {
+  iSpriteDestroy(FSprite);
+}
+
+void TPlatform::Init(uint8_t kind) {
+  FX = 0;
+  FY = -4;
+  FHalfHeight = 0.5;
+  FHalfWidth = 2.75;
+  FSprite = NewGameSprite();
+  iSpriteScaleSet(FSprite, Vector2(4.5f, 2.5f));
+  iSpriteTextureSet(FSprite, Game->FBlockTextures[kind]);
+}
+
+void TPlatform::Place() {
+  iSpriteLocationSet(FSprite, Vector2(static_cast<float>(FX), static_cast<float>(FY)));
+}

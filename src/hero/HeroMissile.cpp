@@ -1,0 +1,106 @@
+#include "hero/HeroMissile.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "game/Game.h"
+
+namespace {
+
+constexpr const char* kParticleTexture = "data\\particle_clot.dds";
+// Particles sit at world coordinates times this.
+constexpr double kParticleScale = 5.5 / 16;
+constexpr double kStepLength = 0.1;
+constexpr int32_t kRange = 240;
+
+Vector3 ParticleSpot(double x, double y) {
+  return Vector3(static_cast<float>(x * kParticleScale), static_cast<float>(y * kParticleScale), 0);
+}
+
+THandle MakeSystem(int32_t renderMode, const Vector3& from, const Vector3& to, float lifeTime) {
+  THandle system = iParticleCreate(kParticleTexture, 100);
+  iParticleRenderModeSet(system, renderMode);
+  iParticleGravitySet(system, Vector3(0, 0, 0));
+  iParticleAirResistanceSet(system, -10);
+  iParticleColorSet(system, from, to);
+  iParticleLifeTimeSet(system, lifeTime);
+  return system;
+}
+
+THandle MakeEmitter(THandle system, float scale) {
+  THandle emitter = iParticleEmitterCreate(system);
+  iParticleEmitterLocationSet(emitter, Vector3(0, -3, 0));
+  iParticleEmitterDirectionSet(emitter, Vector3(0, 0, 0), Vector3(0, 0, 0));
+  iParticleEmitterSpeedSet(emitter, 1, 1);
+  iParticleEmitterScaleSet(emitter, Vector2(scale, scale), Vector2(scale, scale));
+  return emitter;
+}
+
+}  // namespace
+
+void THeroMissile::Init() {
+  // Green, red, yellow and blue sparks, each fading to red.
+  const Vector3 colours[5] = {{}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 1}};
+  for (int k = 1; k <= 4; ++k) {
+    FTrailParticles[k] = MakeSystem(4, colours[k], Vector3(1, 0, 0), 0.1f);
+    FTrailEmitters[k] = MakeEmitter(FTrailParticles[k], 0.4f);
+    iParticleShow(FTrailParticles[k]);
+  }
+  FFlashParticles = MakeSystem(4, Vector3(1, 0, 0), Vector3(0, 1, 0), 0.5f);
+  FFlashEmitter = MakeEmitter(FFlashParticles, 1.4f);
+  iParticleShow(FFlashParticles);
+  FFlashTimer = -1;
+  FX = 0;
+  FY = 0;
+  FHalfHeight = 0.44;
+  FHalfWidth = 0.44;
+  FAge = 0;
+  FFree = true;
+  FSpin = 0;
+}
+
+void THeroMissile::Launch(double x, double y, uint8_t facing) {
+  int s = 2 * facing - 1;
+  FX = x + 0.5 * s;
+  FY = y;
+  FFree = false;
+  FAge = 0;
+  FFlashTimer = 0.2;
+  // The flash stands one unit in front of the hero's centre and stays there.
+  iParticleEmitterLocationSet(FFlashEmitter, ParticleSpot(FX + 0.5 * s, FY));
+  FHeading = facing == 1 ? 0 : 3.1415;
+}
+
+void THeroMissile::Step() {
+  if (FFlashTimer > 0) {
+    iParticleEmitterEmit(FFlashEmitter, 10, 1);
+    FFlashTimer -= 0.013;
+  }
+  FX += std::cos(FHeading) * kStepLength;
+  FY += std::sin(FHeading) * kStepLength;
+  FSpin += 0.9;
+  if (FSpin > 2 * std::numbers::pi) FSpin = 0;
+  EmitSparks();
+  // A missile past its range still finishes this step and can still hit.
+  if (++FAge > kRange) FFree = true;
+  if (HitsPlatform()) FFree = true;
+}
+
+// Four sparks a quarter turn apart on a circle of radius 0.2 round the centre.
+void THeroMissile::EmitSparks() {
+  double phase = 0;
+  for (int k = 1; k <= 4; ++k) {
+    double a = phase + FSpin;
+    iParticleEmitterLocationSet(FTrailEmitters[k],
+                                ParticleSpot(FX + std::cos(a) * 0.2, FY + std::sin(a) * 0.2));
+    phase += 1.57075;
+    iParticleEmitterEmit(FTrailEmitters[k], 10, 1);
+  }
+}
+
+bool THeroMissile::HitsPlatform() const {
+  TBox box = BoxAround(FX, FY, FHalfHeight, FHalfWidth);
+  for (const auto& platform : Game->FPlatforms)
+    if (BoxesOverlap(box, platform->Box())) return true;
+  return false;
+}
