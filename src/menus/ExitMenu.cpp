@@ -1,0 +1,251 @@
+#include "menus/ExitMenu.h"
+
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "menus/HelpMenu.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuText.h"
+#include "menus/OptMenu.h"
+#include "menus/RecordInputMenu.h"
+#include "menus/RecordsMenu.h"
+#include "promo/Share.h"
+#include "shell/Globals.h"
+#include "shell/MainForm.h"
+#include "shell/MikText.h"
+#include "shell/Packs.h"
+
+namespace {
+
+constexpr int32_t kEscape = 1, kEnter = 28, kUp = 200, kLeft = 203, kRight = 205, kDown = 208;
+
+struct TLine {
+  std::string Text;  // in the font's code
+  float X, Y;
+};
+
+struct TQuestion {
+  uint8_t State;
+  float Scale;
+  bool Notice;  // printed in pure red
+  std::vector<TLine> Lines;
+};
+
+const std::vector<TQuestion>& Questions() {
+  static const std::vector<TQuestion> questions = {
+      {gsExitQuestion, 0.7f, false, {{MikText("Выйти из игры?"), -4.6f, 1.0f}}},
+      {gsClearRecordsQuestion,
+       0.7f,
+       false,
+       {{MikText("Очистить"), -2.5f, 1.5f}, {MikText("рекорды?"), -2.5f, 0}}},
+      {gsQuitQuestion, 0.7f, false, {{MikText("Выйти в меню?"), -4.2f, 1.0f}}},
+      {gsSendQuestion,
+       0.5f,
+       false,
+       {{MikText("Отправить результат"), -4.8f, 2.0f},
+        {MikText("на страницу"), -2.8f, 1.0f},
+        {MikText("рекордов?"), -2.2f, 0}}},
+      {gsSending,
+       0.7f,
+       true,
+       {{MikText("Пожалуйста"), -3.3f, 1.0f}, {MikText("подождите..."), -3.9f, -0.5f}}},
+      {gsSendFailed,
+       0.5f,
+       true,
+       {{MikText("Невозможно"), -2.4f, 3.0f},
+        {MikText("подключиться"), -3.1f, 2.0f},
+        {MikText("к серверу."), -2.2f, 1.0f},
+        {MikText("Продолжить?"), -2.7f, 0}}},
+  };
+  return questions;
+}
+
+const TQuestion* QuestionOf(uint8_t state) {
+  for (const TQuestion& question : Questions())
+    if (question.State == state) return &question;
+  return nullptr;
+}
+
+const std::string& YesText() {
+  static const std::string text = MikText(" ДА");
+  return text;
+}
+
+const std::string& NoText() {
+  static const std::string text = MikText("НЕТ");
+  return text;
+}
+
+bool InYes(double x, double y) {
+  return InArea(x, y, -3, 0, -3, -2);
+}
+bool InNo(double x, double y) {
+  return InArea(x, y, 1, 4, -3, -2);
+}
+
+bool IsSendState(uint8_t state) {
+  return state == gsSendQuestion || state == gsSendFailed;
+}
+
+}  // namespace
+
+void TExitMenu::BuildSprites() {
+  FBackground = iSpriteCreate("data\\sprite.x", Camera);
+  iSpriteTextureSet(FBackground, LoadPackTexture("data\\Forms.dat", 3, 1000001));
+  iSpriteScaleSet(FBackground, Vector2(10, 8));
+  iSpriteLocationSet(FBackground, Vector2(0, 0));
+  FSelected = 1;
+}
+
+void TExitMenu::Show() {
+  iSpriteShow(FBackground);
+}
+
+void TExitMenu::Hide() {
+  iSpriteHide(FBackground);
+}
+
+void TExitMenu::Toggle() {
+  if (FSelected == 1 || FSelected == 2) FSelected = FSelected == 1 ? 2 : 1;
+  MenuChangeSoundNow();
+}
+
+void TExitMenu::Draw() {
+  iPrintsHide();
+  const TQuestion* question = QuestionOf(GameState);
+  if (!question) return;
+  SetPrintColor(question->Notice ? kPureRed : kMenuRed);
+  for (const TLine& line : question->Lines)
+    PrintMik(line.Text, line.X, line.Y, question->Scale, question->Scale);
+  if (question->Notice) SetPrintColor(kWhite);
+  if (GameState == gsSending) return;
+  SetItemColor(FSelected == 1);
+  PrintMik(YesText(), -3.0f, -2.5f, question->Scale, question->Scale);
+  SetItemColor(FSelected == 2);
+  PrintMik(NoText(), 1.5f, -2.5f, question->Scale, question->Scale);
+}
+
+void TExitMenu::HandleKeys() {
+  uint8_t state = GameState;
+  if (state == gsSending) return;
+  for (int32_t arrow : {kUp, kDown, kLeft, kRight})
+    if (iKeyClick(arrow)) Toggle();
+  if (IsSendState(state)) {
+    if (iKeyClick(kEscape)) ShowRecordsAfterSend();
+    if (iKeyClick(kEnter)) {
+      if (FSelected == 1) SendResult();
+      if (FSelected == 2) ShowRecordsAfterSend();
+    }
+    return;
+  }
+  if (iKeyClick(kEnter)) {
+    if (FSelected == 2) NoAction();
+    if (FSelected == 1) YesAction();
+  }
+  if (iKeyClick(kEscape)) NoAction();
+}
+
+void TExitMenu::Hover(double x, double y) {
+  if (InYes(x, y)) FSelected = 1;
+  if (InNo(x, y)) FSelected = 2;
+}
+
+void TExitMenu::Click(double x, double y) {
+  if (InYes(x, y)) YesAction();
+  if (InNo(x, y)) NoAction();
+}
+
+void YesAction() {
+  switch (GameState) {
+    case gsExitQuestion:
+      ConfirmExit();
+      break;
+    case gsClearRecordsQuestion:
+      ClearRecords();
+      break;
+    case gsQuitQuestion:
+      QuitToMenu();
+      break;
+    case gsSendQuestion:
+    case gsSendFailed:
+      SendResult();
+      break;
+  }
+}
+
+void NoAction() {
+  switch (GameState) {
+    case gsExitQuestion:
+      BackToMainMenu();
+      break;
+    case gsClearRecordsQuestion:
+      BackToRecords();
+      break;
+    case gsQuitQuestion:
+      ResumeGame();
+      break;
+    case gsSendQuestion:
+    case gsSendFailed:
+      ShowRecordsAfterSend();
+      break;
+  }
+}
+
+void ConfirmExit() {
+  delete ShareScreen;
+  ShareScreen = new TShareScreen();
+  ShareScreen->Load();
+  GameState = gsPromo;
+}
+
+void BackToMainMenu() {
+  iPrintsHide();
+  ExitMenu->Hide();
+  MainMenu->Show();
+  GameState = gsMainMenu;
+  RecordsMenu->Hide();
+  OptMenu->Hide();
+  HelpMenu->HideAll();
+}
+
+void BackToRecords() {
+  iPrintsHide();
+  GameState = gsRecords;
+  ExitMenu->Hide();
+  RecordsMenu->Show();
+}
+
+void QuitToMenu() {
+  CheckNewRecord();
+  ExitMenu->Hide();
+  if (Settings.MusicOn) MainForm->PlayMusic("1");
+}
+
+void ResumeGame() {
+  iPrintsHide();
+  ExitMenu->Hide();
+  GameState = gsPlaying;
+  BringGameSpritesFront();
+  iSpriteHide(CursorSprite);
+  iSpriteHide(Game->FPauseSprite);
+}
+
+// Until scores can be sent, yes to the send question leads where no does: the high-score table.
+void SendResult() {
+  ShowRecordsAfterSend();
+}
+
+void ShowRecordsAfterSend() {
+  iPrintsHide();
+  ExitMenu->Hide();
+  MainMenu->Show();
+  HideGameSprites();
+  Game->ResetGame();
+  GameState = gsMainMenu;
+  MainMenu->Show();
+  MenuScene = 1;
+  if (Settings.MusicOn) MainForm->PlayMusic("1");
+  GameState = gsRecords;
+  RecordsMenu->Show();
+}

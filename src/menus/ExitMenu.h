@@ -1,0 +1,39 @@
+// The question dialog: one framed box with one to four lines and the answers " ДА" and "НЕТ".
+// The game state says which question it asks (leave the program, clear the table, leave the game,
+// send the score, the waiting and failure notices) and what each answer does.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Engine.h"
+
+class TExitMenu {
+ public:
+  void BuildSprites();
+  // Showing keeps the last answer selected; callers set FSelected where it matters.
+  void Show();
+  void Hide();
+  void Toggle();
+  void Draw();
+
+  // The rows of the input dispatch for states 9, 11, 14, 22 and 25 (state 24 takes no input).
+  void HandleKeys();
+  void Hover(double x, double y);
+  void Click(double x, double y);
+
+  uint8_t FSelected = 1;  // 1 yes, 2 no
+  THandle FBackground = 0;
+};
+
+// The yes and no answers of the current question.
+void YesAction();
+void NoAction();
+
+// The answers, by question.
+void ConfirmExit();
+void BackToMainMenu();
+void BackToRecords();
+void QuitToMenu();
+void ResumeGame();
+void SendResult();
+void ShowRecordsAfterSend();

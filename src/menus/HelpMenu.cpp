@@ -1,0 +1,123 @@
+#include "menus/HelpMenu.h"
+
+#include <string>
+
+#include "menus/MainMenu.h"
+#include "menus/MenuText.h"
+#include "shell/Globals.h"
+#include "shell/MikText.h"
+#include "shell/Packs.h"
+
+namespace {
+
+constexpr int32_t kEscape = 1, kEnter = 28, kLeft = 203, kRight = 205;
+
+struct THelpItem {
+  double X1, X2;  // pointer area; all three share y -8..-6
+  float TextX;
+  const char* Text;
+};
+
+const THelpItem kItems[3] = {
+    {-5, -0.5, -5.0f, "Предыдущая"},
+    {0.3, 2.8, -0.3f, "Следующая"},
+    {3.5, 6, 3.7f, "НАЗАД"},
+};
+
+const std::string& ItemText(int i) {
+  static const std::string texts[3] = {MikText(kItems[0].Text), MikText(kItems[1].Text),
+                                       MikText(kItems[2].Text)};
+  return texts[i];
+}
+
+}  // namespace
+
+void THelpMenu::BuildSprites() {
+  FBackground = iSpriteCreate("data\\sprite.x", Camera);
+  iSpriteTextureSet(FBackground, LoadPackTexture("data\\Forms.dat", 1, 1000001));
+  iSpriteScaleSet(FBackground, Vector2(16, 12));
+  iSpriteLocationSet(FBackground, Vector2(0, 0));
+  FSelected = 1;
+  FPage = 1;
+  for (int n = 1; n <= 7; ++n) {
+    std::string file = "data\\over" + std::to_string(n) + ".png";
+    FPages[n - 1] = CreatePictureSprite("data\\sprite.x", file, 10, 7);
+    iSpriteLocationSet(FPages[n - 1], Vector2(0, -1));
+  }
+}
+
+void THelpMenu::Show() {
+  iSpriteShow(FBackground);
+  FPage = 1;
+  iSpriteShow(FPages[0]);
+}
+
+void THelpMenu::MoveSelection(bool Up) {
+  if (Up) {
+    FSelected = FSelected == 1 ? 3 : FSelected - 1;
+  } else {
+    FSelected = FSelected == 3 ? 1 : FSelected + 1;
+  }
+  MenuChangeSoundNow();
+}
+
+void THelpMenu::TurnPage(bool Back) {
+  if (Back) {
+    FPage = FPage == 1 ? 7 : FPage - 1;
+  } else {
+    FPage = FPage == 7 ? 1 : FPage + 1;
+  }
+  for (THandle page : FPages) iSpriteHide(page);
+  iSpriteShow(FPages[FPage - 1]);
+}
+
+void THelpMenu::Close() {
+  iPrintsHide();
+  iSpriteHide(FBackground);
+  for (THandle page : FPages) iSpriteHide(page);
+  MainMenu->Show();
+  GameState = gsMainMenu;
+}
+
+void THelpMenu::HideAll() {
+  iSpriteHide(FBackground);
+  iSpriteHide(FPages[0]);
+}
+
+void THelpMenu::Draw() {
+  iPrintsHide();
+  for (int i = 0; i < 3; ++i) {
+    SetItemColor(FSelected == i + 1);
+    PrintMik(ItemText(i), kItems[i].TextX, -7.0f, 0.3f, 0.5f);
+  }
+}
+
+void THelpMenu::ChooseSelected() {
+  if (FSelected == 1) {
+    TurnPage(true);
+  } else if (FSelected == 2) {
+    TurnPage(false);
+  } else if (FSelected == 3) {
+    Close();
+  }
+}
+
+void THelpMenu::HandleKeys() {
+  if (iKeyClick(kRight)) MoveSelection(false);
+  if (iKeyClick(kLeft)) MoveSelection(true);
+  if (iKeyClick(kEnter)) ChooseSelected();
+  if (iKeyClick(kEscape)) Close();
+}
+
+void THelpMenu::Hover(double x, double y) {
+  uint8_t before = FSelected;
+  for (int i = 0; i < 3; ++i)
+    if (InArea(x, y, kItems[i].X1, kItems[i].X2, -8, -6)) FSelected = uint8_t(i + 1);
+  if (FSelected != before) MenuChangeSoundNow();
+}
+
+void THelpMenu::Click(double x, double y) {
+  if (InArea(x, y, kItems[0].X1, kItems[0].X2, -8, -6)) TurnPage(true);
+  if (InArea(x, y, kItems[1].X1, kItems[1].X2, -8, -6)) TurnPage(false);
+  if (InArea(x, y, kItems[2].X1, kItems[2].X2, -8, -6)) Close();
+}

@@ -1,0 +1,215 @@
+#include "menus/RecordInputMenu.h"
+
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "menus/ExitMenu.h"
+#include "menus/KeyName.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuFigures.h"
+#include "menus/MenuText.h"
+#include "shell/Globals.h"
+#include "shell/MainForm.h"
+#include "shell/MikText.h"
+#include "shell/Packs.h"
+#include "shell/Settings.h"
+
+namespace {
+
+constexpr int32_t kEscape = 1, kEnter = 28, kUp = 200, kDown = 208;
+
+struct TText {
+  std::string Text;  // in the font's code
+  float X, Y, Scale;
+};
+
+const std::vector<TText>& FixedTexts() {
+  static const std::vector<TText> texts = {
+      {MikText("Введите свое имя:"), -3.9f, 1.0f, 0.4f},
+      {std::string(17, '_'), -5.7f, 0, 0.6f},
+      {MikText("Ваша страна:"), -2.8f, -1.0f, 0.4f},
+      {std::string(17, '_'), -5.7f, -2.0f, 0.6f},
+  };
+  return texts;
+}
+
+void ShowMenuSceneAgain() {
+  iSpriteShow(BackgroundSprite);
+  iSpriteShow(DecorSprite);
+  for (THandle sprite : MenuFigureSprites()) iSpriteShow(sprite);
+  iSpriteShow(SunSprite);
+  iSpriteShow(CloudSprite);
+}
+
+void RunItem(uint8_t item) {
+  if (item == 1) GameState = gsNameEntryName;
+  if (item == 2) GameState = gsNameEntryCountry;
+  if (item == 3) StoreNewRecord();
+  if (item == 4) CancelNameEntry();
+}
+
+}  // namespace
+
+void TRecordInputMenu::BuildSprites() {
+  FBackground = iSpriteCreate("data\\sprite.x", Camera);
+  iSpriteTextureSet(FBackground, LoadPackTexture("data\\Forms.dat", 2, 1000001));
+  iSpriteScaleSet(FBackground, Vector2(12, 12));
+  iSpriteLocationSet(FBackground, Vector2(0, 0));
+  FSelected = 1;
+  FLastBlink = 0;
+  FBlinkInterval = 0.5;
+  FCursorOn = true;
+}
+
+void TRecordInputMenu::Show() {
+  iSpriteShow(FBackground);
+  SendGameSpritesBack();
+  GameState = gsNameEntryName;
+}
+
+void TRecordInputMenu::Hide() {
+  iSpriteHide(FBackground);
+  HideGameSprites();
+  ShowMenuSceneAgain();
+}
+
+void TRecordInputMenu::MoveSelection(bool Up) {
+  if (Up) {
+    FSelected = FSelected == 1 ? 4 : FSelected - 1;
+  } else {
+    FSelected = FSelected == 4 ? 1 : FSelected + 1;
+  }
+  if (FSelected == 1) {
+    GameState = gsNameEntryName;
+  } else if (FSelected == 2) {
+    GameState = gsNameEntryCountry;
+  } else {
+    GameState = gsNameEntry;
+  }
+}
+
+void TRecordInputMenu::MoveSelectionWithSound(bool Up) {
+  MoveSelection(Up);
+  MenuChangeSoundNow();
+}
+
+// The edited field blinks a cursor after its text; the text stays centred on its own length.
+void TRecordInputMenu::PrintField(const TShortString10& Field, float Y, bool Highlighted, bool Edited) {
+  std::string text = FieldText(Field);
+  float x = float(-0.25 * text.size());
+  if (Edited) {
+    long double now = iSystemTimer();
+    if (now - FLastBlink > FBlinkInterval) {
+      FLastBlink = now;
+      FCursorOn = !FCursorOn;
+    }
+    if (FCursorOn) text += 'I';
+  }
+  SetItemColor(Highlighted || Edited);
+  PrintMik(text, x, Y, 0.4f, 0.4f);
+}
+
+void TRecordInputMenu::Draw() {
+  static const std::string result = MikText("Ваш результат ");
+  static const std::string ok = "OK";
+  static const std::string cancel = MikText("ОТМЕНА");
+  iPrintsHide();
+  SetPrintColor(kMenuRed);
+  PrintMik(result + std::to_string(Game->GetScore()), -4.3f, 4.0f, 0.4f, 0.4f);
+  for (const TText& text : FixedTexts()) PrintMik(text.Text, text.X, text.Y, text.Scale, text.Scale);
+  PrintField(FName, 0, FSelected == 1, GameState == gsNameEntryName);
+  PrintField(FCountry, -2.0f, FSelected == 2, GameState == gsNameEntryCountry);
+  SetItemColor(FSelected == 3);
+  PrintMik(ok, -3.5f, -5.5f, 0.4f, 0.4f);
+  SetItemColor(FSelected == 4);
+  PrintMik(cancel, 1.0f, -5.5f, 0.4f, 0.4f);
+}
+
+// One action a frame: each leaves the state, so later rows would act on a screen no longer shown.
+void TRecordInputMenu::HandleKeys() {
+  uint8_t state = GameState;
+  if (iKeyClick(kUp)) return MoveSelectionWithSound(true);
+  if (iKeyClick(kDown)) return MoveSelectionWithSound(false);
+  if (iKeyClick(kEscape)) return CancelNameEntry();
+  if (state == gsNameEntry) {
+    if (iKeyClick(kEnter)) RunItem(FSelected);
+    return;
+  }
+  int32_t key = FirstPressedKey();
+  TypeIntoField(state == gsNameEntryName ? FName : FCountry, key, ShiftHeld());
+  if (key == kEnter) GameState = gsNameEntry;
+}
+
+void TRecordInputMenu::Hover(double x, double y) {
+  uint8_t before = FSelected;
+  if (InArea(x, y, -4, 2.5, -0.3, 0.3)) {
+    FSelected = 1;
+    GameState = gsNameEntryName;
+  }
+  if (InArea(x, y, -4, 2.5, -3.4, -1.8)) {
+    FSelected = 2;
+    GameState = gsNameEntryCountry;
+  }
+  if (InArea(x, y, -3.8, -2.2, -6, -5)) FSelected = 3;
+  if (InArea(x, y, 1, 5, -6, -5)) FSelected = 4;
+  if (FSelected != before) MenuChangeSoundNow();
+}
+
+void TRecordInputMenu::Click(double x, double y) {
+  if (InArea(x, y, -2, 2.5, -0.3, 0.3)) GameState = gsNameEntryName;
+  if (InArea(x, y, -3.5, 2.5, -3.4, -1.8)) GameState = gsNameEntryCountry;
+  if (InArea(x, y, -3.8, -2.2, -6, -5)) StoreNewRecord();
+  if (InArea(x, y, 1, 5, -6, -5)) CancelNameEntry();
+}
+
+int32_t RowForScore(const TRecordRow (&Rows)[10], int32_t Score) {
+  int32_t row = 0;
+  for (int32_t n = 10; n >= 1; --n)
+    if (Score > Rows[n - 1].Score) row = n;
+  return row;
+}
+
+void InsertRecord(TRecordRow (&Rows)[10], int32_t Row, const TShortString10& Name, int32_t Score) {
+  if (Row < 1 || Row > 10) return;
+  for (int32_t n = 9; n >= Row; --n) Rows[n] = Rows[n - 1];
+  SetField(Rows[Row - 1].Name, FieldText(Name));
+  Rows[Row - 1].Score = Score;
+}
+
+void CheckNewRecord() {
+  iSpriteHide(GameOverSprite);
+  int32_t row = RowForScore(Records, Game->GetScore());
+  if (row > 0) {
+    NewRecordRow = row;
+    GameState = gsNameEntry;
+    SetField(RecordInputMenu->FCountry, FieldText(Settings.Country));
+    RecordInputMenu->Show();
+    return;
+  }
+  HideGameSprites();
+  ShowMenuSceneAgain();
+  Game->ResetGame();
+  GameState = gsMainMenu;
+  MainMenu->Show();
+  MenuScene = 1;
+}
+
+void StoreNewRecord() {
+  InsertRecord(Records, NewRecordRow, RecordInputMenu->FName, Game->GetScore());
+  SetField(Settings.Country, FieldText(RecordInputMenu->FCountry));
+  GameState = gsSendQuestion;
+  RecordInputMenu->Hide();
+  ExitMenu->Show();
+  SaveRecords();
+}
+
+void CancelNameEntry() {
+  HideGameSprites();
+  RecordInputMenu->Hide();
+  Game->ResetGame();
+  GameState = gsMainMenu;
+  MainMenu->Show();
+  MenuScene = 1;
+  if (Settings.MusicOn) MainForm->PlayMusic("1");
+}

@@ -1,0 +1,155 @@
+#include "menus/RecordsMenu.h"
+
+#include <cstdio>
+
+#include "menus/ExitMenu.h"
+#include "menus/KeyName.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuText.h"
+#include "platform/Platform.h"
+#include "shell/Globals.h"
+#include "shell/Links.h"
+#include "shell/MainForm.h"
+#include "shell/MikText.h"
+#include "shell/Packs.h"
+#include "shell/Settings.h"
+
+namespace {
+
+constexpr int32_t kEscape = 1, kEnter = 28, kUp = 200, kLeft = 203, kRight = 205, kDown = 208;
+
+struct TRecordsItem {
+  double X1, X2, Y1, Y2;  // pointer area
+  float TextX, TextY, ScaleX;
+  const char* Text;
+};
+
+const TRecordsItem kItems[3] = {
+    {-7.1, -5.4, -6.4, -5.6, -7.0f, -6.0f, 0.4f, "НАЗАД"},
+    {-3.6, 3, -7.4, -6.6, -3.5f, -7.0f, 0.4f, "Очистить Рекорды"},
+    {-2.7, 6.7, -6.4, -5.6, -2.5f, -6.0f, 0.33f, "Посмотреть Рекорды На Сайте"},
+};
+
+const std::string& ItemText(int i) {
+  static const std::string texts[3] = {MikText(kItems[0].Text), MikText(kItems[1].Text),
+                                       MikText(kItems[2].Text)};
+  return texts[i];
+}
+
+bool InItem(int i, double x, double y) {
+  const TRecordsItem& item = kItems[i];
+  return InArea(x, y, item.X1, item.X2, item.Y1, item.Y2);
+}
+
+void RunItem(uint8_t item) {
+  if (item == 1) CloseRecords();
+  if (item == 2) AskClearRecords();
+  if (item == 3) OpenOnlineRecords();
+}
+
+}  // namespace
+
+void TRecordsMenu::BuildSprites() {
+  FBackground = iSpriteCreate("data\\sprite.x", Camera);
+  iSpriteTextureSet(FBackground, LoadPackTexture("data\\Forms.dat", 2, 1000001));
+  iSpriteScaleSet(FBackground, Vector2(16, 12));
+  iSpriteLocationSet(FBackground, Vector2(0, 0));
+  FSelected = 1;
+}
+
+void TRecordsMenu::Show() {
+  iSpriteShow(FBackground);
+}
+
+void TRecordsMenu::Hide() {
+  iSpriteHide(FBackground);
+}
+
+void TRecordsMenu::MoveSelection(bool Up) {
+  if (Up) {
+    FSelected = FSelected == 1 ? 3 : FSelected - 1;
+  } else {
+    FSelected = FSelected == 3 ? 1 : FSelected + 1;
+  }
+  MenuChangeSoundPlay();
+}
+
+std::string FormatRecordRow(const TRecordRow& Row) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%10s   %6d", FieldText(Row.Name).c_str(), Row.Score);
+  return text;
+}
+
+void TRecordsMenu::Draw() {
+  iPrintsHide();
+  SetPrintColor(kPureRed);
+  for (int i = 1; i <= 10; ++i)
+    PrintMik(FormatRecordRow(Records[i - 1]), -5.5f, float(6.5 - 1.12 * i), 0.5f, 0.5f);
+  for (int i = 0; i < 3; ++i) {
+    SetItemColor(FSelected == i + 1);
+    PrintMik(ItemText(i), kItems[i].TextX, kItems[i].TextY, kItems[i].ScaleX, 0.4f);
+  }
+}
+
+void TRecordsMenu::HandleKeys() {
+  if (iKeyClick(kUp) || iKeyClick(kRight)) MoveSelection(true);
+  if (iKeyClick(kDown) || iKeyClick(kLeft)) MoveSelection(false);
+  if (iKeyClick(kEnter)) {
+    RunItem(FSelected);
+    return;
+  }
+  if (iKeyClick(kEscape)) CloseRecords();
+}
+
+// Tested in the order back, online table, clear.
+void TRecordsMenu::Hover(double x, double y) {
+  uint8_t before = FSelected;
+  for (int i : {0, 2, 1})
+    if (InItem(i, x, y)) FSelected = uint8_t(i + 1);
+  if (FSelected != before) MenuChangeSoundNow();
+}
+
+void TRecordsMenu::Click(double x, double y) {
+  for (int i : {0, 2, 1})
+    if (InItem(i, x, y)) RunItem(uint8_t(i + 1));
+}
+
+void CloseRecords() {
+  iPrintsHide();
+  RecordsMenu->Hide();
+  MainMenu->Show();
+  GameState = gsMainMenu;
+}
+
+void AskClearRecords() {
+  iPrintsHide();
+  RecordsMenu->Hide();
+  GameState = gsClearRecordsQuestion;
+  ExitMenu->FSelected = 2;
+  ExitMenu->Show();
+}
+
+// In a window the desktop opens the page at once; in full screen the game would cover it, so the
+// request is carried over a restart that opens it.
+void OpenOnlineRecords() {
+  if (Settings.Windowed) {
+    PlatformMinimiseWindow();
+    ShellOpen(OnlineScoresAddress());
+    return;
+  }
+  RestartRecord.SavedState = GameState;
+  RestartRecord.SavedMenuScene = 1;
+  RestartRecord.LinkScoresPage = 1;
+  SaveRestartRecord();
+  MainForm->Interrupt(4);
+}
+
+// The rewrite replaces the file whole, so a table on disk is never left half cleared.
+void ClearRecords() {
+  FillDefaultRecords(Records);
+  SaveRecords();
+  iPrintsHide();
+  ExitMenu->Hide();
+  GameState = gsRecords;
+  RecordsMenu->Show();
+}
