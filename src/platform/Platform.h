@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Milliseconds since start-up (headless: frame f is at f*40/3 ms).
 uint32_t GetTickCount();
@@ -24,9 +25,20 @@ bool PlatformPointerPosition(double& x, double& y);
 // Never runs a program; a missing file opens nothing. Returns false when nothing was opened.
 bool ShellOpen(const std::string& target);
 
+// Desktop actions (ShellOpen handing a file or an address to the desktop, PlatformExecSelf) are off
+// until the game executable turns them on, so the simulator and tests never launch anything: they
+// only record what would have been opened.
+void PlatformEnableDesktop(bool enable);
+bool PlatformDesktopEnabled();
+// Every file path and address ShellOpen opened or would have opened, oldest first.
+std::vector<std::string> ShellOpenLog();
+
 // Asks the host to start the program's own executable again once the current run has ended.
 void PlatformRequestRestart();
 bool PlatformRestartRequested();
+// Replaces the process with a new run of its own executable (same arguments, same working
+// directory). Returns only when it could not: desktop actions off, or the start failed.
+bool PlatformExecSelf();
 
 // Module player: XM tunes played through the audio device; silent without one.
 // SongLoadFromFile returns 0 on failure.
@@ -34,3 +46,5 @@ int32_t SongLoadFromFile(const char* fileName);
 void SongPlay(int32_t song);
 void SongFree(int32_t song);
 int32_t SongGetOrder(int32_t song);
+// The tune playing now, for the simulator's trace: false when none plays.
+bool SongDebugInfo(std::string& file, int32_t& order);
