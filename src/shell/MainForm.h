@@ -8,8 +8,7 @@
 
 class TMainForm {
  public:
-  // Restart and end timers (100 ms) and the two game-over timers (1 s, 2 s); all start disabled.
-  TFormTimer Timer1{100}, Timer2{100}, Timer3{100}, Timer4{100};
+  // The two game-over timers (1 s, 2 s); both start disabled.
   TFormTimer Timer6{1000}, Timer7{2000};
 
   TMainForm();
@@ -32,14 +31,13 @@ class TMainForm {
   // Stops and frees whatever tune is loaded; the name is not used.
   void StopMusic(const std::string& Name);
 
-  // Stops the engine and, 100 ms later, ends or restarts the program: 1 boss key in full screen,
-  // 2 window-mode switch, 3 end opening "play.url", 4 link opened after a restart.
+  // Stops the engine and ends the program, restarting it for reasons 1, 2 and 4: 1 boss key in full
+  // screen, 2 window-mode switch, 3 end opening "play.url", 4 link opened after a restart.
   void Interrupt(uint8_t Reason);
 
-  void Timer1Timer();
-  void Timer2Timer();
-  void Timer3Timer();
-  void Timer4Timer();
+  // The file of the tune loaded ("sound\1.xm"), empty when none.
+  const std::string& CurrentTune() const { return FCurrentTune; }
+
   // The game-over sequence (src/shell/GameOverTimers.cpp).
   void Timer6Timer();
   void Timer7Timer();
@@ -50,4 +48,6 @@ class TMainForm {
   void PrintGameNumbers();
   void KeepMusicLooping();
   void RestoreAfterBossKey();
+  std::string FCurrentTune;
+  bool FActivated = false;
 };

@@ -1,0 +1,147 @@
+// What the hosts call: the main form's creation, the engine events, window messages handed over
+// to the game thread, the program's end and the simulator's trace fields.
+#include "shell/App.h"
+
+#include <mutex>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Paths.h"
+#include "game/Game.h"
+#include "menus/MainMenu.h"
+#include "platform/Platform.h"
+#include "shell/Globals.h"
+#include "shell/Input.h"
+#include "shell/MainForm.h"
+#include "shell/SafeFile.h"
+
+namespace {
+
+std::mutex WindowEventsLock;
+std::vector<WindowEvent> PendingWindowEvents;
+
+// The close button opens the exit question from the menus; elsewhere it is ignored.
+bool CloseOpensExitQuestion() {
+  switch (GameState) {
+    case gsMainMenu:
+    case gsOptions:
+    case gsHelp:
+    case gsOptionsCountry:
+    case gsOptionsBossKey:
+    case gsRecords:
+    case gsClearRecordsQuestion:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void OnClose() {
+  if (!CloseOpensExitQuestion()) return;
+  MainMenu->Hide();
+  GameState = gsExitQuestion;
+}
+
+void OnMinimise() {
+  if (GameState == gsPlaying) GameState = gsPaused;
+  PlatformMinimiseWindow();
+}
+
+void OnActivate() {
+  MainForm->FormActivate();
+  if (Settings.Windowed) PlatformRestoreWindow();
+}
+
+void OnDeactivate() {
+  if (GameState != gsPlaying) return;
+  GameState = gsPaused;
+  iSpriteShow(Game->FPauseSprite);
+}
+
+void HandleWindowEvent(WindowEvent event) {
+  switch (event) {
+    case WindowEvent::Close:
+      OnClose();
+      break;
+    case WindowEvent::Minimise:
+      OnMinimise();
+      break;
+    case WindowEvent::Maximise:
+      SwitchWindowMode();
+      break;
+    case WindowEvent::CaptionDoubleClick:
+      if (MenuScene) SwitchWindowMode();
+      break;
+    case WindowEvent::Activate:
+      OnActivate();
+      break;
+    case WindowEvent::Deactivate:
+      OnDeactivate();
+      break;
+    case WindowEvent::Restore:
+      break;
+    case WindowEvent::Terminate:
+      MainForm->ThreeImpactExit();
+      break;
+  }
+}
+
+// Window messages arrive between frames; each is handled whole before the next frame runs.
+void RunPendingWindowEvents() {
+  std::vector<WindowEvent> events;
+  {
+    std::lock_guard<std::mutex> guard(WindowEventsLock);
+    events.swap(PendingWindowEvents);
+  }
+  for (WindowEvent event : events) {
+    try {
+      HandleWindowEvent(event);
+    } catch (const EInOutError&) {
+    }
+  }
+}
+
+void AppendGameTraceFields(std::string& out) {
+  out += "\"level\":null,\"lives\":null,\"score\":null,\"timeLeft\":null,\"hero\":null,\"enemies\":null,";
+  out += "\"bonuses\":null,\"balloons\":null,\"platforms\":null,";
+}
+
+}  // namespace
+
+HostConfig AppCreate() {
+  MainForm = new TMainForm;
+  MainForm->FormCreate();
+  HostConfig config;
+  config.fullScreen = Settings.Windowed != 1;
+  config.startMinimised = RestartRecord.Restarted && !RestartRecord.VisibleStart;
+  return config;
+}
+
+EngineEvents AppEngineEvents() {
+  EngineEvents events;
+  events.onInit = [] { MainForm->ThreeImpactInit(); };
+  events.onRun = [] {
+    RunPendingWindowEvents();
+    MainForm->RunTimers();
+    MainForm->ThreeImpactRun();
+  };
+  events.onExit = [] { MainForm->ThreeImpactExit(); };
+  return events;
+}
+
+void AppWindowEvent(WindowEvent event) {
+  std::lock_guard<std::mutex> guard(WindowEventsLock);
+  PendingWindowEvents.push_back(event);
+}
+
+void AppEnd() {
+  std::string wgame = ResolvePath("fscommand/wgame.exe");
+  if (FileExists(wgame)) ShellOpen(wgame);
+  if (PlatformRestartRequested()) PlatformExecSelf();
+}
+
+void AppTraceFields(std::string& out) {
+  out += "\"state\":" + std::to_string(GameState) + ",";
+  out += std::string("\"menuScene\":") + (MenuScene ? "true" : "false") + ",";
+  AppendGameTraceFields(out);
+}

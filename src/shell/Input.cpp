@@ -1,0 +1,213 @@
+#include "shell/Input.h"
+
+#include "engine/Engine.h"
+#include "menus/MainMenu.h"
+#include "platform/Platform.h"
+#include "shell/Globals.h"
+#include "shell/MainForm.h"
+#include "shell/Settings.h"
+
+namespace {
+
+constexpr uint8_t MaxFieldLength = 10;
+
+// Hover areas of the main menu's items 1..8, tested in this order.
+const TArea MainMenuHoverAreas[TMainMenu::ItemCount] = {
+    {-6, 6, 2, 5},       {-4, 4, -0.5, 2},   {-6, 6, -3, -0.5},         {-3, 3, -5.5, -3},
+    {-6, 6, -8.5, -5.5}, {-3, 3, -11, -8.5}, {-15.5, -8.5, -9.4, -7.5}, {-15.5, -8.5, -11, -9.8},
+};
+
+struct TClickArea {
+  TArea Area;
+  void (*Action)();
+};
+
+const TClickArea MainMenuClickAreas[] = {
+    {{-3, 3, -5.5, -3}, OpenHelp},
+    {{-3, 3, -11, -8.5}, OpenExitMenu},
+    {{-6, 6, -8.5, -5.5}, OpenMoreGames},
+    {{-6, 6, -3, -0.5}, OpenRecords},
+    {{-4, 4, -0.5, 2}, OpenOptions},
+    {{-6, 6, 2, 5}, StartNewGame},
+    {{-15.5, -8.5, -9.4, -7.5}, OpenTellAFriend},
+    {{-15.5, -8.5, -11, -9.8}, OpenSubscribe},
+};
+
+bool Held(int32_t code) {
+  return iKeyDown(code) != 0;
+}
+
+bool AltHeld() {
+  return Held(keyLeftAlt) || Held(keyRightAlt);
+}
+
+bool HidesOnBossKey() {
+  return GameState != gsOptionsBossKey && GameState != 20 && GameState != 21;
+}
+
+// Boss key, Alt+Tab and Alt+Enter. True when the frame's keyboard work ends here.
+bool ReadGlobalKeys() {
+  if (Pressed(Settings.BossKey) && HeldModifiers() == BossModifiers()) {
+    if (HidesOnBossKey()) HideGame();
+    if (GameState == gsOptionsBossKey) GameState = gsOptions;
+  }
+  if (AltHeld() && Held(keyTab) && HidesOnBossKey()) HideGame();
+  if (AltHeld() && Held(keyEnter) && MenuScene) {
+    SwitchWindowMode();
+    return true;
+  }
+  return false;
+}
+
+void MainMenuKeys() {
+  if (Pressed(keyUp)) {
+    MainMenu->MoveSelection(true);
+    MainMenu->Hide();
+    MainMenu->Show();
+  }
+  if (Pressed(keyDown)) {
+    MainMenu->MoveSelection(false);
+    MainMenu->Hide();
+    MainMenu->Show();
+  }
+  if (Pressed(keyEnter)) RunMainMenuItem(MainMenu->FSelected);
+  if (Pressed(keyEscape)) OpenExitMenu();
+}
+
+void MainMenuHover(double x, double y) {
+  uint8_t before = MainMenu->FSelected;
+  for (int i = 0; i < TMainMenu::ItemCount; ++i)
+    if (MainMenuHoverAreas[i].Contains(x, y)) MainMenu->FSelected = static_cast<uint8_t>(i + 1);
+  if (MainMenu->FSelected != before && Settings.SoundOn) iSoundPlayNow(MenuChangeSound, 0);
+  MainMenu->Hide();
+  MainMenu->Show();
+}
+
+void MainMenuClicks(double x, double y) {
+  for (const TClickArea& click : MainMenuClickAreas)
+    if (click.Area.Contains(x, y)) click.Action();
+}
+
+void Minimise() {
+  if (!RestorePending) {
+    SavedMusicOn = Settings.MusicOn;
+    SavedSoundOn = Settings.SoundOn;
+  }
+  RestorePending = 1;
+  PlatformMinimiseWindow();
+  Settings.SoundOn = 0;
+  Settings.MusicOn = 0;
+  MainForm->StopMusic("1");
+  MainForm->StopMusic("2");
+  if (GameState == gsPlaying) GameState = gsPaused;
+}
+
+}  // namespace
+
+bool Pressed(int32_t code) {
+  return iKeyClick(code) != 0;
+}
+
+uint8_t HeldModifiers() {
+  uint8_t set = 0;
+  if (Held(keyLeftShift) || Held(keyRightShift)) set |= modShift;
+  if (AltHeld()) set |= modAlt;
+  if (Held(keyLeftCtrl) || Held(keyRightCtrl)) set |= modCtrl;
+  return set;
+}
+
+uint8_t BossModifiers() {
+  return (Settings.BossShift ? modShift : 0) | (Settings.BossAlt ? modAlt : 0) |
+         (Settings.BossCtrl ? modCtrl : 0);
+}
+
+int32_t FirstPressedKey() {
+  for (int32_t code = 1; code <= 255; ++code)
+    if (Pressed(code)) return code;
+  return 256;
+}
+
+bool PointerPosition(double& x, double& y) {
+  if (!PlatformPointerPosition(x, y)) return false;
+  iSpriteLocationSet(CursorSprite, Vector2(static_cast<float>(x), static_cast<float>(y)));
+  return true;
+}
+
+bool TypeIntoField(TShortString10& field, int32_t key, std::string_view keyName, bool shiftHeld) {
+  bool letter = (key >= 16 && key <= 27) || (key >= 30 && key <= 40) || (key >= 44 && key <= 52);
+  if (letter) {
+    if (field.Length >= MaxFieldLength || keyName.empty()) return true;
+    if (!shiftHeld) {
+      field.Chars[field.Length++] = static_cast<uint8_t>(static_cast<uint8_t>(keyName[0]) + 32);
+      return true;
+    }
+    for (char c : keyName) {
+      if (field.Length >= MaxFieldLength) break;
+      field.Chars[field.Length++] = static_cast<uint8_t>(c);
+    }
+    return true;
+  }
+  if (key == keyBackspace) {
+    if (field.Length > 0) --field.Length;
+    return true;
+  }
+  return false;
+}
+
+void ReadKeyboard() {
+  if (ReadGlobalKeys()) return;
+  switch (GameState) {
+    case gsMainMenu:
+      MainMenuKeys();
+      break;
+    default:
+      break;
+  }
+}
+
+void TrackPointer() {
+  double x = 0, y = 0;
+  if (!PointerPosition(x, y)) return;
+  if (x != LastPointerX || y != LastPointerY) {
+    switch (GameState) {
+      case gsMainMenu:
+        MainMenuHover(x, y);
+        break;
+      default:
+        break;
+    }
+  }
+  LastPointerX = x;
+  LastPointerY = y;
+}
+
+void HandleClicks() {
+  double x = 0, y = 0;
+  if (!PointerPosition(x, y) || !iMouseButtonClick(0)) return;
+  switch (GameState) {
+    case gsMainMenu:
+      MainMenuClicks(x, y);
+      break;
+    default:
+      break;
+  }
+}
+
+void HideGame() {
+  if (Settings.Windowed) {
+    Minimise();
+    return;
+  }
+  // A running game cannot yet be carried over a restart: it stays on screen rather than be lost.
+  if (IsInGameState(GameState)) return;
+  WriteRestartRecord(0);
+  MainForm->Interrupt(1);
+}
+
+void SwitchWindowMode() {
+  if (IsInGameState(GameState)) return;
+  WriteRestartRecord(1);
+  MainForm->Interrupt(2);
+  Settings.Windowed = Settings.Windowed ? 0 : 1;
+  SaveSettings(Settings);
+}

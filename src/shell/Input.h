@@ -1,0 +1,64 @@
+// Keyboard and pointer dispatch, run by the frame loop outside the intro and the promotion screen:
+// the global keys, then the keys, the hover and the clicks of the current state.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "shell/GameState.h"
+
+// DirectInput scan codes the dispatch reads.
+enum : int32_t {
+  keyEscape = 1,
+  keyBackspace = 14,
+  keyTab = 15,
+  keyP = 25,
+  keyEnter = 28,
+  keyLeftCtrl = 29,
+  keyLeftShift = 42,
+  keyRightShift = 54,
+  keyLeftAlt = 56,
+  keyRightCtrl = 157,
+  keyRightAlt = 184,
+  keyPause = 197,
+  keyUp = 200,
+  keyLeft = 203,
+  keyRight = 205,
+  keyDown = 208,
+};
+
+// Modifier bits: Shift 1, Alt 2, Ctrl 4.
+enum : uint8_t { modShift = 1, modAlt = 2, modCtrl = 4 };
+
+void ReadKeyboard();
+void TrackPointer();
+void HandleClicks();
+
+// iKeyClick of the code this frame.
+bool Pressed(int32_t code);
+// The modifiers whose left or right key is held.
+uint8_t HeldModifiers();
+// The modifiers the boss key needs, from Settings.
+uint8_t BossModifiers();
+// The lowest code 1..255 pressed this frame; 256 when none.
+int32_t FirstPressedKey();
+
+// An area of the screen in world units; the test is strict on every side.
+struct TArea {
+  double Left, Right, Bottom, Top;
+  bool Contains(double x, double y) const { return Left < x && x < Right && Bottom < y && y < Top; }
+};
+
+// The pointer over the picture in world units, moving CursorSprite there. False when the pointer
+// is outside the window or over the bars around the picture: then nothing moves or is selected.
+bool PointerPosition(double& x, double& y);
+
+// Typing into a text field of at most 10 characters: a letter key (16..27, 30..40, 44..52) appends
+// its name with Shift held, else the name's first byte + 32 (the small letter); Backspace removes the
+// last character. Returns true when the key was a letter or Backspace.
+bool TypeIntoField(TShortString10& field, int32_t key, std::string_view keyName, bool shiftHeld);
+
+// Hides the game at once: in a window it minimises and silences it, in full screen it restarts minimised.
+void HideGame();
+// Switches between window and full screen by restarting the program in the other mode.
+void SwitchWindowMode();

@@ -1,0 +1,100 @@
+#include "shell/MainForm.h"
+
+#include <chrono>
+
+#include "engine/Engine.h"
+#include "engine/Paths.h"
+#include "game/Game.h"
+#include "menus/MainMenu.h"
+#include "platform/Platform.h"
+#include "shell/Globals.h"
+#include "shell/Links.h"
+#include "shell/Random.h"
+#include "shell/Settings.h"
+#include "shell/SimOptions.h"
+
+namespace {
+
+uint32_t ClockSeed() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+// The links a restart was asked to open, in their order; start-up opens each flagged one once.
+void OpenRestartLinks() {
+  if (RestartRecord.LinkMoreGames) ShellOpen("moregames.url");
+  if (RestartRecord.LinkScoresPage) ShellOpen(OnlineScoresAddress());
+  if (RestartRecord.LinkTellAFriend) ShellOpen("tellafriend.url");
+  if (RestartRecord.LinkSubscribe) ShellOpen("subscribe.url");
+  RestartRecord.LinkMoreGames = 0;
+  RestartRecord.LinkScoresPage = 0;
+  RestartRecord.LinkTellAFriend = 0;
+  RestartRecord.LinkSubscribe = 0;
+}
+
+}  // namespace
+
+TMainForm::TMainForm() {
+  Timer6.OnTimer = [this] { Timer6Timer(); };
+  Timer7.OnTimer = [this] { Timer7Timer(); };
+}
+
+void TMainForm::FormCreate() {
+  RestorePending = 0;
+  Randomize(SimSeedSet ? SimSeed : ClockSeed());
+  MenuScene = 1;
+  LoadStartupFiles();
+  MainMenu = new TMainMenu;
+  Game = new TGame;
+  if (!RestartRecord.Restarted) {
+    GameState = gsMainMenu;
+    return;
+  }
+  OpenRestartLinks();
+}
+
+// A restarted instance that started minimised begins its music when the player brings it back.
+void TMainForm::FormActivate() {
+  if (!RestartRecord.Restarted || FActivated) return;
+  FActivated = true;
+  PlayMusic("1");
+}
+
+void TMainForm::ThreeImpactExit() {
+  iExit();
+}
+
+void TMainForm::RunTimers() {
+  uint32_t now = GetTickCount();
+  Timer6.RunIfDue(now);
+  Timer7.RunIfDue(now);
+}
+
+void TMainForm::PlayMusic(const std::string& Name) {
+  if (!Settings.MusicOn) return;
+  LastSongOrder = 0;
+  if (Song != 0) SongFree(Song);
+  FCurrentTune = "sound\\" + Name + ".xm";
+  Song = SongLoadFromFile(ResolvePath(FCurrentTune).c_str());
+  if (Song != 0)
+    SongPlay(Song);
+  else
+    FCurrentTune.clear();
+}
+
+void TMainForm::StopMusic(const std::string&) {
+  if (Song != 0) SongFree(Song);
+  Song = 0;
+  FCurrentTune.clear();
+}
+
+// The engine loop ends at iExit; the host then runs the program's end, which starts the
+// executable again when a restart was asked for.
+void TMainForm::Interrupt(uint8_t Reason) {
+  if (Reason < 1 || Reason > 4) return;
+  if (Reason == 3)
+    ShellOpen("play.url");
+  else
+    PlatformRequestRestart();
+  ThreeImpactExit();
+}

@@ -1,0 +1,208 @@
+// The engine's initialisation event: every picture, sound and font is made once here, the menus
+// build their sprites and the screen of the state comes up.
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuFigures.h"
+#include "shell/Globals.h"
+#include "shell/MainForm.h"
+#include "shell/Packs.h"
+
+namespace {
+
+const char* const SpriteModel = "data\\sprite.x";
+
+void DrawLoading() {
+  iSpriteRender(LoadingSprite, -1);
+}
+
+THandle CreateTexturedSprite(THandle texture) {
+  THandle sprite = iSpriteCreate(SpriteModel, Camera);
+  iSpriteTextureSwap(sprite, texture);
+  return sprite;
+}
+
+void CreateCamera() {
+  Camera = iCameraCreate(0, 0, 1, 1);
+  iCameraLocationSet(Camera, CameraLocation);
+  iCameraFovSet(Camera, 45);
+}
+
+// The green-blue spiral of the intro.
+void CreateIntroParticles() {
+  ClotParticles = iParticleCreate("data\\particle_clot.dds", 2000);
+  iParticleRenderModeSet(ClotParticles, 3);
+  iParticleGravitySet(ClotParticles, Vector3(0, 0, 0));
+  iParticleAirResistanceSet(ClotParticles, -10);
+  iParticleColorSet(ClotParticles, Vector3(0, 0.5f, 0), Vector3(0, 0, 0.5f));
+  iParticleLifeTimeSet(ClotParticles, 3.5f);
+  ClotEmitter = iParticleEmitterCreate(ClotParticles);
+  iParticleEmitterLocationSet(ClotEmitter, Vector3(0, -3, 0));
+  iParticleEmitterDirectionSet(ClotEmitter, Vector3(0, 0, 0), Vector3(0, 0, 0));
+  iParticleEmitterSpeedSet(ClotEmitter, 1, 1);
+  iParticleEmitterScaleSet(ClotEmitter, Vector2(6, 6), Vector2(6, 6));
+  iParticleRenderModeSet(ClotParticles, 1);
+  iParticleShow(ClotParticles);
+}
+
+void ShowLoadingPicture() {
+  LoadingSprite = CreateTexturedSprite(iTextureCreate("data\\loading.png"));
+  iSpriteScaleSet(LoadingSprite, Vector2(20, 15));
+  iSpritePrioritySet(LoadingSprite, 1);
+  iSpriteShow(LoadingSprite);
+  DrawLoading();
+}
+
+// After a restart the background is already full size: there is no intro to grow it.
+void CreateBackground() {
+  BackgroundSprite = CreateTexturedSprite(LoadPackTexture("data\\Background.dat", 1, 1000005));
+  BackgroundScale = RestartRecord.Restarted ? Vector2(20, 15) : Vector2(0, 0);
+  iSpriteScaleSet(BackgroundSprite, BackgroundScale);
+  iSpritePrioritySet(BackgroundSprite, 2);
+  iSpriteLocationSet(BackgroundSprite, Vector2(0, 0));
+}
+
+void CreateSun() {
+  SunSprite = CreateTexturedSprite(iTextureCreate("data\\Sun.png"));
+  SunScale = Vector2(6.4f, 6.4f);
+  iSpriteScaleSet(SunSprite, SunScale);
+  SunPhase = 0;
+  SunAngle = 0;
+  iSpriteOrientationSet(SunSprite, 0);
+  iSpriteLocationSet(SunSprite, Vector2(-10.5f, 9));
+}
+
+void CreateCloud() {
+  CloudSprite = CreateTexturedSprite(iTextureCreate("data\\Menu_Cloud.png"));
+  iSpriteScaleSet(CloudSprite, Vector2(12.8f, 6.4f));
+  iSpriteLocationSet(CloudSprite, Vector2(0, 9));
+}
+
+void CreateMenuRaven() {
+  MenuRavens.assign(1, new TMenuRaven);
+  MenuRavens[0]->Build();
+}
+
+void CreateMenuFigures() {
+  MenuCangoroo = new TMenuCangoroo;
+  MenuMouse = new TMenuMouse;
+  MenuBlue = new TMenuBlue;
+  MenuToothy = new TMenuToothy;
+  MenuZorblin = new TMenuZorblin;
+  MenuCangoroo->Build();
+  MenuMouse->Build();
+  MenuBlue->Build();
+  MenuToothy->Build();
+  MenuZorblin->Build();
+}
+
+void CreateDecor() {
+  DecorSprite = CreateTexturedSprite(LoadPackTexture("data\\Background.dat", 0, 1000007));
+  iSpriteScaleSet(DecorSprite, Vector2(3.75f, 7.5f));
+  iSpriteLocationSet(DecorSprite, Vector2(-10, 12));
+}
+
+void CreateGameOverSprite() {
+  GameOverSprite = CreatePictureSprite(SpriteModel, "data\\gameover.png", 1, 1);
+  iSpriteScaleSet(GameOverSprite, Vector2(15, 15));
+  iSpriteLocationSet(GameOverSprite, Vector2(0, 0));
+  DrawLoading();
+  iSpritePrioritySet(GameOverSprite, 1);
+}
+
+// A restart in the middle of a game resumes it.
+void RestoreGame() {
+  if (!IsInGameState(GameState)) return;
+  Game->CreateResources();
+}
+
+void BuildMenus() {
+  DrawLoading();
+  MainMenu->BuildSprites();
+  DrawLoading();
+}
+
+void CreateFont() {
+  iTextureMipLevelsSet(0);
+  Font = iFontCreate("data\\_font\\Comic Sans MS.wid", Camera);
+  DrawLoading();
+  iTextureMipLevelsSet(1);
+}
+
+void CreateCursor() {
+  CursorSprite = CreatePictureSprite(SpriteModel, "data\\cursor.png", 1, 1);
+  iMouseReset(Vector2(0.5f, 0.5f));
+}
+
+void ShowScreenOfState() {
+  switch (GameState) {
+    case gsMainMenu:
+      MainMenu->Show();
+      break;
+    default:
+      break;
+  }
+}
+
+void ShowMenuScene() {
+  iSpriteShow(BackgroundSprite);
+  iSpriteShow(DecorSprite);
+  for (THandle sprite : MenuFigureSprites()) iSpriteShow(sprite);
+  for (TMenuRaven* raven : MenuRavens) iSpriteShow(raven->FSprite);
+}
+
+void ShowCursor() {
+  iSpriteLocationSet(CursorSprite, Vector2(0.5f, 0.5f));
+  iSpriteShow(CursorSprite);
+  iSpritePrioritySet(CursorSprite, 1);
+}
+
+// A fresh start plays the intro; any other start shows the scene at once.
+void PrepareIntro() {
+  if (GameState == gsMainMenu && !RestartRecord.Restarted) {
+    IntroCounter = 3.0L;
+    IntroAngle = 0;
+    MainMenu->Hide();
+    iSpriteHide(CursorSprite);
+    return;
+  }
+  IntroCounter = -1.0L;
+  iSpriteShow(SunSprite);
+  iSpriteShow(CloudSprite);
+}
+
+}  // namespace
+
+void TMainForm::ThreeImpactInit() {
+  iEscEnable(0);
+  if (Settings.Windowed) iWindowsMouseHide(-1);
+  CreateCamera();
+  iTextureMipLevelsSet(1);
+  CreateIntroParticles();
+  IntroZoomFrames = 0;
+  ShowLoadingPicture();
+  CreateBackground();
+  CreateSun();
+  CreateMenuRaven();
+  CreateCloud();
+  CreateMenuFigures();
+  CreateDecor();
+  CreateGameOverSprite();
+  RestoreGame();
+  BuildMenus();
+  CreateFont();
+  CreateCursor();
+  if (GameState == gsOptions || GameState == gsOptionsCountry || GameState == gsOptionsBossKey)
+    SettingsCopy = Settings;
+  ShowScreenOfState();
+  DrawLoading();
+  if (MenuScene) ShowMenuScene();
+  ShowCursor();
+  MenuChangeSound = iSoundCreate("sound\\mainmenuchg.WAV", 0);
+  iSpriteHide(LoadingSprite);
+  if (GameState == gsPlaying || GameState == gsPaused || GameState == gsQuitQuestion ||
+      GameState == gsLevelStart)
+    ShowGameSprites();
+  if (MenuScene) PlayMusic("1");
+  PrepareIntro();
+}
