@@ -1,6 +1,8 @@
 // How a level begins and ends, and the procedures that show, hide and re-layer the game's sprites.
 #include "game/Game.h"
 #include "game/Resources.h"
+#include "menus/ExitMenu.h"
+#include "menus/RecordInputMenu.h"
 #include "shell/MainForm.h"
 
 namespace {
@@ -18,6 +20,18 @@ void RemakeFullScreenPicture(THandle& sprite, const char* picture) {
   // piling up two textures per level.
   iTextureDestroy(texture);
   iSpriteScaleSet(sprite, Vector2(20, 15));
+  iSpriteLocationSet(sprite, Vector2(0, 0));
+}
+
+// Makes a dialog's panel anew from the forms pack, hidden.
+void RemakeDialogPanel(THandle& sprite, uint16_t entry, const Vector2& scale) {
+  iSpriteDestroy(sprite);
+  sprite = NewGameSprite();
+  THandle texture = LoadPackTexture("data\\Forms.dat", entry, 1000001);
+  iSpriteTextureSet(sprite, texture);
+  // The panel holds its picture; our handle goes so that no level leaves a texture behind.
+  iTextureDestroy(texture);
+  iSpriteScaleSet(sprite, scale);
   iSpriteLocationSet(sprite, Vector2(0, 0));
 }
 
@@ -48,6 +62,8 @@ void TGame::StartLevel() {
   FLevelDoneTimer = -1;
   iSpriteColorSet(FSandclock.FSprite, 1, 1, 1, 1);
   MakeFullScreenPictures();
+  RemakeDialogPanel(ExitMenu->FBackground, 3, Vector2(10, 8));
+  RemakeDialogPanel(RecordInputMenu->FBackground, 2, Vector2(12, 12));
   MainForm->PlayMusic("2");
   PlaySoundNow(FUfoSound);
 }
