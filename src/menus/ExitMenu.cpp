@@ -12,13 +12,12 @@
 #include "menus/RecordsMenu.h"
 #include "promo/Share.h"
 #include "shell/Globals.h"
+#include "shell/Input.h"
 #include "shell/MainForm.h"
 #include "shell/MikText.h"
 #include "shell/Packs.h"
 
 namespace {
-
-constexpr int32_t kEscape = 1, kEnter = 28, kUp = 200, kLeft = 203, kRight = 205, kDown = 208;
 
 struct TLine {
   std::string Text;  // in the font's code
@@ -78,10 +77,10 @@ const std::string& NoText() {
 }
 
 bool InYes(double x, double y) {
-  return InArea(x, y, -3, 0, -3, -2);
+  return TArea{-3, 0, -3, -2}.Contains(x, y);
 }
 bool InNo(double x, double y) {
-  return InArea(x, y, 1, 4, -3, -2);
+  return TArea{1, 4, -3, -2}.Contains(x, y);
 }
 
 bool IsSendState(uint8_t state) {
@@ -129,21 +128,21 @@ void TExitMenu::Draw() {
 void TExitMenu::HandleKeys() {
   uint8_t state = GameState;
   if (state == gsSending) return;
-  for (int32_t arrow : {kUp, kDown, kLeft, kRight})
+  for (int32_t arrow : {keyUp, keyDown, keyLeft, keyRight})
     if (iKeyClick(arrow)) Toggle();
   if (IsSendState(state)) {
-    if (iKeyClick(kEscape)) ShowRecordsAfterSend();
-    if (iKeyClick(kEnter)) {
+    if (Pressed(keyEscape)) ShowRecordsAfterSend();
+    if (Pressed(keyEnter)) {
       if (FSelected == 1) SendResult();
       if (FSelected == 2) ShowRecordsAfterSend();
     }
     return;
   }
-  if (iKeyClick(kEnter)) {
+  if (Pressed(keyEnter)) {
     if (FSelected == 2) NoAction();
     if (FSelected == 1) YesAction();
   }
-  if (iKeyClick(kEscape)) NoAction();
+  if (Pressed(keyEscape)) NoAction();
 }
 
 void TExitMenu::Hover(double x, double y) {

@@ -5,23 +5,22 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 #include "shell/Globals.h"
+#include "shell/Input.h"
 #include "shell/MikText.h"
 #include "shell/Packs.h"
 
 namespace {
 
-constexpr int32_t kEscape = 1, kEnter = 28, kLeft = 203, kRight = 205;
-
 struct THelpItem {
-  double X1, X2;  // pointer area; all three share y -8..-6
+  TArea Area;  // of the pointer
   float TextX;
   const char* Text;
 };
 
 const THelpItem kItems[3] = {
-    {-5, -0.5, -5.0f, "Предыдущая"},
-    {0.3, 2.8, -0.3f, "Следующая"},
-    {3.5, 6, 3.7f, "НАЗАД"},
+    {{-5, -0.5, -8, -6}, -5.0f, "Предыдущая"},
+    {{0.3, 2.8, -8, -6}, -0.3f, "Следующая"},
+    {{3.5, 6, -8, -6}, 3.7f, "НАЗАД"},
 };
 
 const std::string& ItemText(int i) {
@@ -103,21 +102,21 @@ void THelpMenu::ChooseSelected() {
 }
 
 void THelpMenu::HandleKeys() {
-  if (iKeyClick(kRight)) MoveSelection(false);
-  if (iKeyClick(kLeft)) MoveSelection(true);
-  if (iKeyClick(kEnter)) ChooseSelected();
-  if (iKeyClick(kEscape)) Close();
+  if (Pressed(keyRight)) MoveSelection(false);
+  if (Pressed(keyLeft)) MoveSelection(true);
+  if (Pressed(keyEnter)) ChooseSelected();
+  if (Pressed(keyEscape)) Close();
 }
 
 void THelpMenu::Hover(double x, double y) {
   uint8_t before = FSelected;
   for (int i = 0; i < 3; ++i)
-    if (InArea(x, y, kItems[i].X1, kItems[i].X2, -8, -6)) FSelected = uint8_t(i + 1);
+    if (kItems[i].Area.Contains(x, y)) FSelected = uint8_t(i + 1);
   if (FSelected != before) MenuChangeSoundNow();
 }
 
 void THelpMenu::Click(double x, double y) {
-  if (InArea(x, y, kItems[0].X1, kItems[0].X2, -8, -6)) TurnPage(true);
-  if (InArea(x, y, kItems[1].X1, kItems[1].X2, -8, -6)) TurnPage(false);
-  if (InArea(x, y, kItems[2].X1, kItems[2].X2, -8, -6)) Close();
+  if (kItems[0].Area.Contains(x, y)) TurnPage(true);
+  if (kItems[1].Area.Contains(x, y)) TurnPage(false);
+  if (kItems[2].Area.Contains(x, y)) Close();
 }

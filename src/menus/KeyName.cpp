@@ -4,12 +4,10 @@
 #include <array>
 #include <cstring>
 
-#include "engine/Engine.h"
 #include "shell/MikText.h"
 
 namespace {
 
-constexpr int32_t kBackspace = 14;
 constexpr size_t kFieldLength = 10;
 
 struct TNamedRange {
@@ -41,26 +39,12 @@ std::array<std::string, 256> BuildTable() {
   return table;
 }
 
-bool IsLetterKey(int32_t key) {
-  return (key >= 16 && key <= 27) || (key >= 30 && key <= 40) || (key >= 44 && key <= 52);
-}
-
 }  // namespace
 
 const std::string& KeyName(uint16_t code) {
   static const std::array<std::string, 256> table = BuildTable();
   static const std::string empty;
   return code < table.size() ? table[code] : empty;
-}
-
-int32_t FirstPressedKey() {
-  for (int32_t code = 1; code <= 255; ++code)
-    if (iKeyClick(code)) return code;
-  return 256;
-}
-
-bool ShiftHeld() {
-  return iKeyDown(42) || iKeyDown(54);
 }
 
 std::string FieldText(const TShortString10& Field) {
@@ -72,18 +56,4 @@ void SetField(TShortString10& Field, const std::string& Text) {
   size_t length = std::min(Text.size(), kFieldLength);
   std::memcpy(Field.Chars, Text.data(), length);
   Field.Length = uint8_t(length);
-}
-
-void TypeIntoField(TShortString10& Field, int32_t Key, bool Shift) {
-  std::string text = FieldText(Field);
-  if (IsLetterKey(Key) && text.size() < kFieldLength) {
-    if (Shift) {
-      text += KeyName(uint16_t(Key));
-    } else {
-      text += char(uint8_t(KeyName(uint16_t(Key))[0]) + 32);
-    }
-  } else if (Key == kBackspace && !text.empty()) {
-    text.pop_back();
-  }
-  SetField(Field, text);
 }

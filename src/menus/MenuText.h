@@ -23,11 +23,6 @@ inline void SetItemColor(bool Highlighted) {
 // Prints a text already in the font's code.
 void PrintMik(const std::string& Text, float X, float Y, float ScaleX, float ScaleY);
 
-// True when (x, y) lies strictly inside the area x1 < x < x2, y1 < y < y2.
-inline bool InArea(double x, double y, double x1, double x2, double y1, double y2) {
-  return x1 < x && x < x2 && y1 < y && y < y2;
-}
-
 // Plays the menu-change sound when sound is on: PlayNow restarts it, Play lets a playing one finish.
 void MenuChangeSoundNow();
 void MenuChangeSoundPlay();

@@ -4,6 +4,7 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 #include "shell/Globals.h"
+#include "shell/Input.h"
 #include "shell/MainForm.h"
 #include "shell/MikText.h"
 #include "shell/Packs.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kEscape = 1, kEnter = 28, kUp = 200, kLeft = 203, kRight = 205, kDown = 208;
 constexpr float kRowY[6] = {0, 4.5f, 2.5f, 0.5f, -1.4f, -3.2f};  // rows 1..5
 
 struct TOptTexts {
@@ -28,16 +28,13 @@ const TOptTexts& Texts() {
   return texts;
 }
 
-// Pointer areas of the seven items (x1, x2, y1, y2).
-struct TArea {
-  double X1, X2, Y1, Y2;
-};
+// Pointer areas of the seven items.
 const TArea kHoverAreas[7] = {{-6, 5, 4, 5},           {-6, 5, 2, 3},       {-6, 5, 0, 1},
                               {-6, 5, -1.9, -0.9},     {-6, 5, -3.7, -2.7}, {-4.5, -1.5, -6, -5},
                               {-4.5, -0.5, -7.5, -6.5}};
 
-bool In(double x, double y, const TArea& a) {
-  return InArea(x, y, a.X1, a.X2, a.Y1, a.Y2);
+bool In(double x, double y, const TArea& area) {
+  return area.Contains(x, y);
 }
 
 bool ModifierHeld(int32_t left, int32_t right) {
@@ -203,32 +200,33 @@ void TOptMenu::LeaveField() {
 }
 
 void TOptMenu::HandleChoosingKeys() {
-  if (iKeyClick(kEscape)) return Cancel();
-  if (iKeyClick(kUp)) MoveSelection(true);
-  if (iKeyClick(kDown)) MoveSelection(false);
-  if (iKeyClick(kLeft) || iKeyClick(kRight)) FlipSelected();
-  if (iKeyClick(kEnter)) ChooseSelected();
+  if (Pressed(keyEscape)) return Cancel();
+  if (Pressed(keyUp)) MoveSelection(true);
+  if (Pressed(keyDown)) MoveSelection(false);
+  if (Pressed(keyLeft) || Pressed(keyRight)) FlipSelected();
+  if (Pressed(keyEnter)) ChooseSelected();
 }
 
 void TOptMenu::HandleCountryKeys() {
-  if (iKeyClick(kEscape)) return Cancel();
+  if (Pressed(keyEscape)) return Cancel();
   int32_t key = FirstPressedKey();
-  TypeIntoField(SettingsCopy.Country, key, ShiftHeld());
-  if (key == kUp || key == kDown) LeaveField();
-  if (key == kEnter) GameState = gsOptions;
+  TypeIntoField(SettingsCopy.Country, key, KeyName(uint16_t(key)), HeldModifiers() & modShift);
+  if (key == keyUp || key == keyDown) LeaveField();
+  if (key == keyEnter) GameState = gsOptions;
 }
 
 void TOptMenu::HandleBossKeyKeys() {
   int32_t key = FirstPressedKey();
   if (IsBossKeyCandidate(key)) {
     SettingsCopy.BossKey = uint16_t(key);
-    SettingsCopy.BossShift = ModifierHeld(42, 54);
-    SettingsCopy.BossAlt = ModifierHeld(56, 184);
-    SettingsCopy.BossCtrl = ModifierHeld(29, 157);
+    uint8_t held = HeldModifiers();
+    SettingsCopy.BossShift = (held & modShift) != 0;
+    SettingsCopy.BossAlt = (held & modAlt) != 0;
+    SettingsCopy.BossCtrl = (held & modCtrl) != 0;
     GameState = gsOptions;
   }
-  if (iKeyClick(kUp) || iKeyClick(kDown)) LeaveField();
-  if (iKeyClick(kEnter)) GameState = gsOptions;
+  if (Pressed(keyUp) || Pressed(keyDown)) LeaveField();
+  if (Pressed(keyEnter)) GameState = gsOptions;
 }
 
 void TOptMenu::HandleKeys() {

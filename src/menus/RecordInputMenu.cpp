@@ -10,14 +10,13 @@
 #include "menus/MenuFigures.h"
 #include "menus/MenuText.h"
 #include "shell/Globals.h"
+#include "shell/Input.h"
 #include "shell/MainForm.h"
 #include "shell/MikText.h"
 #include "shell/Packs.h"
 #include "shell/Settings.h"
 
 namespace {
-
-constexpr int32_t kEscape = 1, kEnter = 28, kUp = 200, kDown = 208;
 
 struct TText {
   std::string Text;  // in the font's code
@@ -129,38 +128,39 @@ void TRecordInputMenu::Draw() {
 // One action a frame: each leaves the state, so later rows would act on a screen no longer shown.
 void TRecordInputMenu::HandleKeys() {
   uint8_t state = GameState;
-  if (iKeyClick(kUp)) return MoveSelectionWithSound(true);
-  if (iKeyClick(kDown)) return MoveSelectionWithSound(false);
-  if (iKeyClick(kEscape)) return CancelNameEntry();
+  if (Pressed(keyUp)) return MoveSelectionWithSound(true);
+  if (Pressed(keyDown)) return MoveSelectionWithSound(false);
+  if (Pressed(keyEscape)) return CancelNameEntry();
   if (state == gsNameEntry) {
-    if (iKeyClick(kEnter)) RunItem(FSelected);
+    if (Pressed(keyEnter)) RunItem(FSelected);
     return;
   }
   int32_t key = FirstPressedKey();
-  TypeIntoField(state == gsNameEntryName ? FName : FCountry, key, ShiftHeld());
-  if (key == kEnter) GameState = gsNameEntry;
+  TypeIntoField(state == gsNameEntryName ? FName : FCountry, key, KeyName(uint16_t(key)),
+                HeldModifiers() & modShift);
+  if (key == keyEnter) GameState = gsNameEntry;
 }
 
 void TRecordInputMenu::Hover(double x, double y) {
   uint8_t before = FSelected;
-  if (InArea(x, y, -4, 2.5, -0.3, 0.3)) {
+  if (TArea{-4, 2.5, -0.3, 0.3}.Contains(x, y)) {
     FSelected = 1;
     GameState = gsNameEntryName;
   }
-  if (InArea(x, y, -4, 2.5, -3.4, -1.8)) {
+  if (TArea{-4, 2.5, -3.4, -1.8}.Contains(x, y)) {
     FSelected = 2;
     GameState = gsNameEntryCountry;
   }
-  if (InArea(x, y, -3.8, -2.2, -6, -5)) FSelected = 3;
-  if (InArea(x, y, 1, 5, -6, -5)) FSelected = 4;
+  if (TArea{-3.8, -2.2, -6, -5}.Contains(x, y)) FSelected = 3;
+  if (TArea{1, 5, -6, -5}.Contains(x, y)) FSelected = 4;
   if (FSelected != before) MenuChangeSoundNow();
 }
 
 void TRecordInputMenu::Click(double x, double y) {
-  if (InArea(x, y, -2, 2.5, -0.3, 0.3)) GameState = gsNameEntryName;
-  if (InArea(x, y, -3.5, 2.5, -3.4, -1.8)) GameState = gsNameEntryCountry;
-  if (InArea(x, y, -3.8, -2.2, -6, -5)) StoreNewRecord();
-  if (InArea(x, y, 1, 5, -6, -5)) CancelNameEntry();
+  if (TArea{-2, 2.5, -0.3, 0.3}.Contains(x, y)) GameState = gsNameEntryName;
+  if (TArea{-3.5, 2.5, -3.4, -1.8}.Contains(x, y)) GameState = gsNameEntryCountry;
+  if (TArea{-3.8, -2.2, -6, -5}.Contains(x, y)) StoreNewRecord();
+  if (TArea{1, 5, -6, -5}.Contains(x, y)) CancelNameEntry();
 }
 
 int32_t RowForScore(const TRecordRow (&Rows)[10], int32_t Score) {

@@ -8,6 +8,7 @@
 #include "menus/MenuText.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
+#include "shell/Input.h"
 #include "shell/Links.h"
 #include "shell/MainForm.h"
 #include "shell/MikText.h"
@@ -16,18 +17,16 @@
 
 namespace {
 
-constexpr int32_t kEscape = 1, kEnter = 28, kUp = 200, kLeft = 203, kRight = 205, kDown = 208;
-
 struct TRecordsItem {
-  double X1, X2, Y1, Y2;  // pointer area
+  TArea Area;  // of the pointer
   float TextX, TextY, ScaleX;
   const char* Text;
 };
 
 const TRecordsItem kItems[3] = {
-    {-7.1, -5.4, -6.4, -5.6, -7.0f, -6.0f, 0.4f, "НАЗАД"},
-    {-3.6, 3, -7.4, -6.6, -3.5f, -7.0f, 0.4f, "Очистить Рекорды"},
-    {-2.7, 6.7, -6.4, -5.6, -2.5f, -6.0f, 0.33f, "Посмотреть Рекорды На Сайте"},
+    {{-7.1, -5.4, -6.4, -5.6}, -7.0f, -6.0f, 0.4f, "НАЗАД"},
+    {{-3.6, 3, -7.4, -6.6}, -3.5f, -7.0f, 0.4f, "Очистить Рекорды"},
+    {{-2.7, 6.7, -6.4, -5.6}, -2.5f, -6.0f, 0.33f, "Посмотреть Рекорды На Сайте"},
 };
 
 const std::string& ItemText(int i) {
@@ -37,8 +36,7 @@ const std::string& ItemText(int i) {
 }
 
 bool InItem(int i, double x, double y) {
-  const TRecordsItem& item = kItems[i];
-  return InArea(x, y, item.X1, item.X2, item.Y1, item.Y2);
+  return kItems[i].Area.Contains(x, y);
 }
 
 void RunItem(uint8_t item) {
@@ -92,13 +90,13 @@ void TRecordsMenu::Draw() {
 }
 
 void TRecordsMenu::HandleKeys() {
-  if (iKeyClick(kUp) || iKeyClick(kRight)) MoveSelection(true);
-  if (iKeyClick(kDown) || iKeyClick(kLeft)) MoveSelection(false);
-  if (iKeyClick(kEnter)) {
+  if (Pressed(keyUp) || Pressed(keyRight)) MoveSelection(true);
+  if (Pressed(keyDown) || Pressed(keyLeft)) MoveSelection(false);
+  if (Pressed(keyEnter)) {
     RunItem(FSelected);
     return;
   }
-  if (iKeyClick(kEscape)) CloseRecords();
+  if (Pressed(keyEscape)) CloseRecords();
 }
 
 // Tested in the order back, online table, clear.

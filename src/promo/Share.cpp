@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/Paths.h"
-#include "platform/Platform.h"
 #include "promo/ConfigReader.h"
 #include "promo/GoToLink.h"
 #include "shell/Globals.h"
+#include "shell/Input.h"
 #include "shell/MainForm.h"
 
 namespace {
@@ -39,18 +39,6 @@ THandle PlacePicture(const std::string& File, const TPixelRect& Rect, THandle& T
   iSpriteScaleSet(sprite, Vector2(float(Rect.Width * 0.625 / kPixelsPerUnit),
                                   float(Rect.Height * 0.625 / kPixelsPerUnit)));
   return sprite;
-}
-
-// The pointer in world units, moving the pointer sprite there; false when it is outside the window.
-bool PointerPosition(double& x, double& y) {
-  if (Settings.Windowed) {
-    if (!PlatformPointerPosition(x, y)) return false;
-  } else {
-    x = iMouseX() * 32.0 - 16;
-    y = 12 - iMouseY() * 24.0;
-  }
-  iSpriteLocationSet(CursorSprite, Vector2(float(x), float(y)));
-  return true;
 }
 
 void ShowOnly(THandle Shown, const THandle (&Sprites)[3]) {
