@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
+#include "game/GameTrace.h"
 #include "menus/MainMenu.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
@@ -101,11 +102,6 @@ void RunPendingWindowEvents() {
   }
 }
 
-void AppendGameTraceFields(std::string& out) {
-  out += "\"level\":null,\"lives\":null,\"score\":null,\"timeLeft\":null,\"hero\":null,\"enemies\":null,";
-  out += "\"bonuses\":null,\"balloons\":null,\"platforms\":null,";
-}
-
 }  // namespace
 
 HostConfig AppCreate() {
@@ -143,5 +139,5 @@ void AppEnd() {
 void AppTraceFields(std::string& out) {
   out += "\"state\":" + std::to_string(GameState) + ",";
   out += std::string("\"menuScene\":") + (MenuScene ? "true" : "false") + ",";
-  AppendGameTraceFields(out);
+  AppendGameTrace(out);
 }
