@@ -1,0 +1,48 @@
+#include "game/GameKeys.h"
+
+#include "game/Game.h"
+#include "menus/ExitMenu.h"
+#include "shell/GameState.h"
+#include "shell/Globals.h"
+
+namespace {
+
+constexpr int32_t kKeyEscape = 1, kKeyP = 25, kKeyPause = 197;
+
+bool Pressed(int32_t key) {
+  return iKeyClick(key) != 0;
+}
+
+// Pause or P; both are read so that neither press is left for a later frame.
+bool PausePressed() {
+  bool pause = Pressed(kKeyPause);
+  bool p = Pressed(kKeyP);
+  return pause || p;
+}
+
+// The quit question over the frozen level.
+void AskQuit() {
+  GameState = gsQuitQuestion;
+  iSpriteShow(CursorSprite);
+  SendGameSpritesBack();
+  ExitMenu->Show();
+}
+
+}  // namespace
+
+// Each row re-reads the state, so one frame never runs the rows of two states.
+bool ReadGameKeys() {
+  if (GameState != gsPlaying && GameState != gsPaused) return false;
+  bool escape = Pressed(kKeyEscape);
+  bool pause = PausePressed();
+  if (GameState == gsPlaying && escape) AskQuit();
+  if (GameState == gsPlaying && pause) {
+    GameState = gsPaused;
+    iSpriteShow(Game->FPauseSprite);
+  } else if (GameState == gsPaused && pause) {
+    GameState = gsPlaying;
+    iSpriteHide(Game->FPauseSprite);
+  }
+  if (GameState == gsPaused && escape) AskQuit();
+  return true;
+}
