@@ -1,6 +1,7 @@
 #include "shell/Input.h"
 
 #include "engine/Engine.h"
+#include "game/GameKeys.h"
 #include "menus/MainMenu.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
@@ -159,6 +160,10 @@ void ReadKeyboard() {
   switch (GameState) {
     case gsMainMenu:
       MainMenuKeys();
+      break;
+    case gsPlaying:
+    case gsPaused:
+      ReadGameKeys();
       break;
     default:
       break;
