@@ -1,0 +1,117 @@
+// The in-play tune: A minor, 140 beats a minute, a pulse lead over a driving bass and a four-on-the-floor
+// beat. Eleven four-bar orders (about 75 seconds): intro, A, A', B, B', A and A' with a sequencer arpeggio,
+// a breakdown, a build-up, then B and B' again.
+#include "audio/Instruments.h"
+#include "audio/Score.h"
+#include "audio/Tunes.h"
+
+namespace {
+
+using Chords = std::vector<std::string>;
+
+constexpr std::string_view kMelodyA =
+    "A4:2 C5:2 E5:2 A5:4 G5:2 E5:2 C5:2  F5:3 E5:3 C5:2 A4:4 C5:4  E5:2 G5:2 C6:4 B5:2 G5:2 E5:4  "
+    "D5:3 E5:3 G5:2 B5:6 -:2";
+constexpr std::string_view kMelodyA2 =
+    "A4:2 C5:2 E5:2 A5:4 G5:2 A5:2 B5:2  C6:3 B5:3 A5:2 F5:4 A5:4  G5:2 E5:2 C5:4 E5:2 G5:2 C6:4  "
+    "B5:3 A5:3 G5:2 E5:6 -:2";
+constexpr std::string_view kMelodyB1 =
+    "C6:6 A5:2 F5:4 A5:4  B5:6 G5:2 D5:4 G5:4  A5:4 E5:4 C6:4 B5:4  A5:12 -:4";
+constexpr std::string_view kMelodyB2 =
+    "C6:6 A5:2 F5:4 C6:4  D6:6 B5:2 G5:4 D6:4  E6:8 D6:4 B5:4  G#5:8 B5:4 E5:2 -:2";
+constexpr std::string_view kBreakdown = "F5:14 -:2  E5:14 -:2  D5:8 F5:6 -:2  G#5:8 B5:6 -:2";
+constexpr std::string_view kBuildUp =
+    "D5:2 F5:2 A5:2 D6:4 C6:2 A5:2 F5:2  E5:2 A5:2 C6:2 E6:4 D6:2 C6:2 A5:2  "
+    "F5:2 A5:2 C6:2 F6:4 E6:2 C6:2 A5:2  G#5:4 B5:4 D6:4 E6:4";
+
+const Chords kChordsA = {"Am", "F", "C", "G"};
+const Chords kChordsB1 = {"F", "G", "Am", "Am"};
+const Chords kChordsB2 = {"F", "G", "E", "E"};
+
+constexpr std::string_view kDrivingBass = "R:2 R:2 O:2 R:2 R:2 R:2 O:2 F:2";
+
+// Pads, the driving bass and the stereo layout under every section.
+TPatternWriter Backing(const Chords& chords, std::string_view bassFigure) {
+  TPatternWriter w;
+  w.Pan(chEcho, 0xb8);
+  w.Pan(chArp, 0x48);
+  w.Pan(chPad1, 0x58);
+  w.Pan(chPad3, 0xa8);
+  w.Pan(chHat, 0xa0);
+  w.Pads(chords, 20);
+  w.Bass(chords, kBassPunch, bassFigure, 33, 50);
+  return w;
+}
+
+// Four on the floor, backbeat snare, sixteenth hats with an open hat lifting the end of each bar.
+void FullBeat(TPatternWriter& w) {
+  w.Groove(chKick, kKick, "x...x...x...x...", 52);
+  w.Groove(chSnare, kSnare, "....x.......x...", 40);
+  w.Groove(chHat, kHatClosed, "x.o.x.o.x.o.x.o.", 22);
+  for (int bar = 0; bar < kBarsPerPattern; ++bar) w.Note(bar * kRowsPerBar + 14, chHat, 60, kHatOpen, 18);
+}
+
+// A fill over the last bar: the snare runs in sixteenths, growing louder into the next section.
+void SnareFill(TPatternWriter& w) {
+  const int start = kPatternRows - kRowsPerBar / 2;
+  for (int row = start; row < kPatternRows; ++row) w.Note(row, chSnare, 60, kSnare, 24 + 3 * (row - start));
+}
+
+void Lead(TPatternWriter& w, std::string_view line) {
+  w.Line(chMelody, kLead, 0, line, 40);
+  w.Line(chEcho, kLead, 3, line, 13);
+}
+
+TXmPattern Intro() {
+  TPatternWriter w = Backing({"Am", "F", "G", "Em"}, kDrivingBass);
+  w.Groove(chKick, kKick, "x...x...x...x...", 50);
+  w.Groove(chHat, kHatClosed, "x.o.x.o.x.o.x.o.", 20);
+  SnareFill(w);
+  return w.Take();
+}
+
+TXmPattern Section(const Chords& chords, std::string_view melody, bool arpeggio) {
+  TPatternWriter w = Backing(chords, kDrivingBass);
+  FullBeat(w);
+  Lead(w, melody);
+  if (arpeggio) w.Arpeggio(chords, kMallet, "0124", 1, 12, 12);
+  return w.Take();
+}
+
+TXmPattern Breakdown() {
+  const Chords chords = {"Dm", "Am", "Dm", "E"};
+  TPatternWriter w = Backing(chords, "R:8 F:8");
+  w.Groove(chKick, kKick, "x...............", 44);
+  w.Groove(chHat, kHatClosed, "....x.......x...", 16);
+  w.Arpeggio(chords, kMallet, "0124", 1, 12, 16);
+  w.Line(chMelody, kLead, 0, kBreakdown, 34);
+  return w.Take();
+}
+
+TXmPattern BuildUp() {
+  const Chords chords = {"Dm", "Am", "F", "E"};
+  TPatternWriter w = Backing(chords, kDrivingBass);
+  w.Groove(chKick, kKick, "x.......x.......", 48);
+  w.Groove(chHat, kHatClosed, "x.x.x.x.x.x.x.x.", 20);
+  SnareFill(w);
+  w.Line(chMelody, kMallet, 0, kBuildUp, 44);
+  w.Line(chEcho, kMallet, 3, kBuildUp, 14);
+  return w.Take();
+}
+
+}  // namespace
+
+TXmModule GameTune() {
+  TXmModule m = NewTune("Tumblewick play", 140);
+  m.FPatterns = {Intro(),
+                 Section(kChordsA, kMelodyA, false),
+                 Section(kChordsA, kMelodyA2, false),
+                 Section(kChordsB1, kMelodyB1, false),
+                 Section(kChordsB2, kMelodyB2, false),
+                 Section(kChordsA, kMelodyA, true),
+                 Section(kChordsA, kMelodyA2, true),
+                 Breakdown(),
+                 BuildUp()};
+  m.FOrders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 4};
+  return m;
+}

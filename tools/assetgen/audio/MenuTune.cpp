@@ -1,0 +1,119 @@
+// The menu tune: C major, 100 beats a minute, a music-box melody over soft pads. Eight four-bar patterns
+// (about 77 seconds): intro, A, A', B, B', A with a counter-line, a lyrical bridge, A' an octave brighter.
+#include "audio/Instruments.h"
+#include "audio/Score.h"
+#include "audio/Tunes.h"
+
+namespace {
+
+using Chords = std::vector<std::string>;
+
+constexpr std::string_view kMelodyA =
+    "E5:4 G5:2 E5:2 D5:4 C5:4  A4:4 C5:2 E5:2 D5:8  F5:4 E5:2 D5:2 C5:4 A4:4  G4:4 B4:2 D5:2 G5:6 .:2";
+constexpr std::string_view kMelodyA2 =
+    "E5:4 G5:2 E5:2 D5:4 C5:4  A4:4 C5:2 E5:2 A5:8  F5:4 E5:2 D5:2 A4:4 D5:4  B4:4 D5:2 F5:2 E5:4 D5:4";
+constexpr std::string_view kMelodyB1 =
+    "A5:6 G5:2 F5:4 C5:4  D5:6 E5:2 F5:4 G5:4  E5:6 D5:2 B4:4 G4:4  A4:8 C5:4 E5:4";
+constexpr std::string_view kMelodyB2 =
+    "F5:6 E5:2 D5:4 A4:4  B4:4 D5:4 G5:4 F5:4  E5:8 G5:4 C6:4  C6:8 B5:2 G5:2 E5:2 D5:2";
+constexpr std::string_view kBridge = "C6:8 B5:4 A5:4  G5:8 E5:4 B4:4  A5:4 G5:4 F5:4 E5:4  D5:8 G5:6 -:2";
+constexpr std::string_view kCounterLine = "G4:16 E4:16 F4:8 A4:8 G4:8 B4:6 -:2";
+
+constexpr std::string_view kKickSteps = "x.......x.x.....";
+constexpr std::string_view kSnareSteps = "....x.......x..o";
+constexpr std::string_view kHatSteps = "..x...x...x...xo";
+
+// Pads, bass, the music-box broken chords and the stereo layout: the bed under every section.
+TPatternWriter Backing(const Chords& chords, bool arpeggio) {
+  TPatternWriter w;
+  w.Pan(chEcho, 0xb0);
+  w.Pan(chArp, 0x50);
+  w.Pan(chPad1, 0x60);
+  w.Pan(chPad3, 0xa0);
+  w.Pan(chHat, 0xa8);
+  w.Pads(chords, 26);
+  w.Bass(chords, kBassRound, "R:6 R:2 F:4 O:4", 36, 52);
+  if (arpeggio) w.Arpeggio(chords, kMallet, "01232101", 2, 12, 14);
+  return w;
+}
+
+void Drums(TPatternWriter& w, bool snare) {
+  w.Groove(chKick, kKick, kKickSteps, 44);
+  if (snare) w.Groove(chSnare, kSnare, kSnareSteps, 26);
+  w.Groove(chHat, kHatClosed, kHatSteps, 20);
+}
+
+// The melody on the mallet with a soft echo three rows behind it, panned to the other side.
+void Melody(TPatternWriter& w, std::string_view line, int transpose = 0) {
+  w.Line(chMelody, kMallet, 0, line, 46, transpose);
+  w.Line(chEcho, kMallet, 3, line, 14, transpose);
+}
+
+TXmPattern Intro() {
+  TPatternWriter w = Backing({"C", "Am", "F", "G"}, true);
+  w.Groove(chHat, kHatClosed, std::string(32, '.') + std::string(kHatSteps) + std::string(kHatSteps), 18);
+  w.Line(chMelody, kMallet, 48, "G4:4 A4:4 B4:4 D5:4", 36);
+  return w.Take();
+}
+
+TXmPattern SectionA() {
+  TPatternWriter w = Backing({"C", "Am", "F", "G"}, false);
+  Drums(w, false);
+  Melody(w, kMelodyA);
+  return w.Take();
+}
+
+TXmPattern SectionA2() {
+  TPatternWriter w = Backing({"C", "Am", "Dm", "G7"}, false);
+  Drums(w, false);
+  Melody(w, kMelodyA2);
+  return w.Take();
+}
+
+TXmPattern SectionB1() {
+  TPatternWriter w = Backing({"F", "G", "Em", "Am"}, true);
+  Drums(w, true);
+  Melody(w, kMelodyB1);
+  return w.Take();
+}
+
+TXmPattern SectionB2() {
+  TPatternWriter w = Backing({"Dm", "G", "C", "C"}, true);
+  Drums(w, true);
+  Melody(w, kMelodyB2);
+  return w.Take();
+}
+
+TXmPattern SectionA3() {
+  TPatternWriter w = Backing({"C", "Am", "F", "G"}, true);
+  Drums(w, true);
+  w.Line(chMelody, kMallet, 0, kMelodyA, 46);
+  w.Line(chEcho, kLead, 0, kCounterLine, 20);
+  return w.Take();
+}
+
+TXmPattern Bridge() {
+  TPatternWriter w = Backing({"Am", "Em", "F", "G"}, true);
+  w.Groove(chKick, kKick, "x...............", 40);
+  w.Groove(chHat, kHatClosed, "....x.......x...", 18);
+  w.Line(chMelody, kLead, 0, kBridge, 34);
+  return w.Take();
+}
+
+TXmPattern SectionA4() {
+  TPatternWriter w = Backing({"C", "Am", "Dm", "G7"}, true);
+  Drums(w, true);
+  w.Line(chMelody, kMallet, 0, kMelodyA2, 44);
+  w.Line(chEcho, kMallet, 0, kMelodyA2, 22, 12);
+  return w.Take();
+}
+
+}  // namespace
+
+TXmModule MenuTune() {
+  TXmModule m = NewTune("Tumblewick menu", 100);
+  m.FPatterns = {Intro(),     SectionA(),  SectionA2(), SectionB1(),
+                 SectionB2(), SectionA3(), Bridge(),    SectionA4()};
+  m.FOrders = {0, 1, 2, 3, 4, 5, 6, 7};
+  return m;
+}
