@@ -1,0 +1,125 @@
+// The kangaroo: hops about on big feet. Its sprite is lifted 1.1 above its box centre, so it stands
+// on y = -1.7 of its 5.12-unit picture.
+#include <algorithm>
+#include <cmath>
+
+#include "art/ArtParts.h"
+#include "art/Draw.h"
+#include "art/Figures.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kGround = -1.7;
+const Rgb kFur = Hex(0xd9893c), kBelly = Hex(0xf8dcae), kInner = Hex(0xff9aa8);
+
+struct KangarooPose {
+  double crouch = 0;  // 0 upright .. 1 deep crouch
+  double air = 0;     // feet above the ground
+  double feet = 0;    // feet swing, + forward
+  double mouth = 0;   // 0 shut .. 1 wide open
+  double reach = 0;   // head thrust forward when biting
+};
+
+void Tail(cairo_t* cr, double by, double swing) {
+  BlobPath(cr, {{-0.35, by - 0.55},
+                {-0.9, by - 0.95},
+                {-1.55, by - 1.15 + swing},
+                {-1.2, by - 1.0 + swing * 0.6},
+                {-0.6, by - 0.95},
+                {-0.3, by - 0.85}});
+  Paint(cr, Darker(kFur, 0.05));
+}
+
+void Leg(cairo_t* cr, const KangarooPose& p, double by, double dx, Rgb fur) {
+  const Point heel = {dx - 0.15 - 0.3 * p.feet, kGround + 0.12 + p.air};
+  EllipsePath(cr, dx - 0.05, by - 0.85, 0.38, 0.5, 25 - 20 * p.crouch);
+  Paint(cr, fur);
+  Limb(cr, {dx - 0.05, by - 1.05}, heel, 0.2, fur);
+  EllipsePath(cr, heel.x + 0.38, heel.y - 0.02, 0.5, 0.11, 8 * p.feet);
+  Paint(cr, Darker(fur, 0.1));
+}
+
+void Head(cairo_t* cr, const KangarooPose& p, double by) {
+  const double hx = 0.45 + p.reach, hy = by + 0.45;
+  for (double dx : {-0.18, 0.02}) {
+    EllipsePath(cr, hx + dx, hy + 0.5, 0.13, 0.36, -15);
+    Paint(cr, kFur);
+    EllipsePath(cr, hx + dx + 0.01, hy + 0.5, 0.06, 0.24, -15);
+    SetColor(cr, kInner);
+    cairo_fill(cr);
+  }
+  // The lower jaw drops as the mouth opens.
+  EllipsePath(cr, hx + 0.4, hy - 0.17 - 0.18 * p.mouth, 0.24, 0.1, -10 - 25 * p.mouth);
+  Paint(cr, kBelly);
+  if (p.mouth > 0) {
+    EllipsePath(cr, hx + 0.42, hy - 0.1 - 0.08 * p.mouth, 0.2, 0.05 + 0.12 * p.mouth);
+    PaintFlat(cr, Hex(0x7a1f35));
+    for (double tx : {0.34, 0.48}) {
+      PolygonPath(cr, {{hx + tx - 0.04, hy - 0.02}, {hx + tx + 0.04, hy - 0.02}, {hx + tx, hy - 0.1}});
+      SetColor(cr, {1, 1, 1});
+      cairo_fill(cr);
+    }
+  }
+  EllipsePath(cr, hx, hy, 0.38, 0.33);
+  Paint(cr, kFur);
+  EllipsePath(cr, hx + 0.38, hy - 0.04, 0.28, 0.17, -8);
+  Paint(cr, kBelly);
+  cairo_arc(cr, hx + 0.64, hy + 0.0, 0.07, 0, 2 * kPi);
+  PaintFlat(cr, kInk);
+  Eye(cr, hx + 0.12, hy + 0.1, 0.1, 0.13, 0.6, 0.1);
+}
+
+void DrawKangaroo(cairo_t* cr, const KangarooPose& p) {
+  const double by = p.air - 0.35 * p.crouch;
+  Tail(cr, by, p.air * 0.3 - p.feet * 0.15);
+  Leg(cr, p, by, -0.12, Darker(kFur, 0.15));
+  EllipsePath(cr, 0.05, by - 0.45, 0.55, 0.78, -15);
+  Paint(cr, kFur);
+  EllipsePath(cr, 0.22, by - 0.6, 0.3, 0.52, -15);
+  Paint(cr, kBelly);
+  Leg(cr, p, by, 0.05, kFur);
+  Limb2(cr, {0.35, by + 0.0}, {0.62, by - 0.25 + 0.2 * p.reach}, {0.78, by - 0.2 + 0.3 * p.reach}, 0.13,
+        kFur);
+  Head(cr, p, by);
+}
+
+KangarooPose WalkPose(int frame) {
+  static const double kCrouch[6] = {0.5, 0.2, 0, 0, 0.25, 0.6};
+  static const double kAir[6] = {0, 0.18, 0.42, 0.36, 0.1, 0};
+  static const double kFeet[6] = {0, -0.4, -0.5, 0.3, 0.4, 0.1};
+  return {kCrouch[frame - 1], kAir[frame - 1], kFeet[frame - 1], 0, 0};
+}
+
+KangarooPose JumpPose(int frame) {
+  static const KangarooPose kPoses[5] = {{0.6, 0, 0, 0, 0},
+                                         {0.95, 0, 0.1, 0, 0},
+                                         {0, 0.35, -0.6, 0.3, 0},
+                                         {0.2, 0.1, 0.5, 0, 0},
+                                         {0.55, 0, 0.1, 0, 0}};
+  return kPoses[frame - 1];
+}
+
+KangarooPose BitePose(int frame) {
+  static const double kMouth[6] = {0.3, 0.8, 1, 0.35, 1, 0.2};
+  const double m = kMouth[frame - 1];
+  return {0.15, 0, 0, m, 0.12 * m};
+}
+
+void DrawFrame(cairo_t* cr, Act act, int frame, int) {
+  if (act == Act::Jump)
+    DrawKangaroo(cr, JumpPose(frame));
+  else if (act == Act::Bite)
+    DrawKangaroo(cr, BitePose(frame));
+  else
+    DrawKangaroo(cr, WalkPose(frame));
+}
+
+}  // namespace
+
+Frames KangarooFrames() {
+  constexpr double kBigger = 3.2 / 3.75;
+  return FacingPack(5.12, kCharacterPpu,
+                    {{Act::Walk, 6}, {Act::Jump, 5, kBigger}, {Act::Bite, 6, kBigger}, {Act::Fade, 5}},
+                    DrawFrame, 2);
+}

@@ -1,0 +1,222 @@
+// Platforms, the menu scene's sun, cloud and hanging vines, the drifting clouds and the spaceship.
+#include <cmath>
+
+#include "art/ArtParts.h"
+#include "art/Draw.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A platform's sprite is 7.2 x 4 units; its box is 5.5 x 1 units with the top at y = 0.5.
+constexpr double kTop = 0.5, kHalf = 2.85;
+
+struct BlockStyle {
+  Rgb body, top, trim;
+  uint64_t seed;
+};
+
+void BlockBody(cairo_t* cr, const BlockStyle& s, Rng& rng) {
+  std::vector<Point> outline = {{-kHalf, kTop}, {kHalf, kTop}, {kHalf + 0.05, -0.1}};
+  for (double x = kHalf - 0.4; x > -kHalf + 0.3; x -= 0.55)
+    outline.push_back({x, -0.55 - rng.Uniform(0, 0.25)});
+  outline.push_back({-kHalf - 0.05, -0.1});
+  PolygonPath(cr, outline);
+  Paint(cr, s.body);
+  // Pebbles and hanging bits under the slab.
+  for (int i = 0; i < 5; ++i) {
+    EllipsePath(cr, rng.Uniform(-2.3, 2.3), rng.Uniform(-0.35, 0.1), rng.Uniform(0.1, 0.2),
+                rng.Uniform(0.06, 0.12));
+    SetColor(cr, Darker(s.body, 0.25), 0.6);
+    cairo_fill(cr);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const double x = rng.Uniform(-2, 2), len = rng.Uniform(0.3, 0.6);
+    PolygonPath(cr, {{x - 0.18, -0.5}, {x + 0.18, -0.5}, {x, -0.5 - len}});
+    Paint(cr, Darker(s.body, 0.1));
+  }
+}
+
+void BlockTop(cairo_t* cr, const BlockStyle& s, Rng& rng) {
+  std::vector<Point> cap = {{-kHalf - 0.1, kTop + 0.12}, {kHalf + 0.1, kTop + 0.12}};
+  for (double x = kHalf; x > -kHalf; x -= 0.35) cap.push_back({x, kTop - 0.18 - rng.Uniform(0, 0.14)});
+  PolygonPath(cr, cap);
+  Paint(cr, s.top);
+  cairo_move_to(cr, -kHalf + 0.1, kTop + 0.06);
+  cairo_line_to(cr, kHalf - 0.1, kTop + 0.06);
+  SetColor(cr, Lighter(s.top, 0.5), 0.8);
+  cairo_set_line_width(cr, 0.06);
+  cairo_stroke(cr);
+  for (int i = 0; i < 4; ++i) {
+    const double x = rng.Uniform(-2.4, 2.4);
+    cairo_arc(cr, x, kTop + 0.16, 0.09, 0, 2 * kPi);
+    PaintFlat(cr, s.trim);
+  }
+}
+
+Bytes Block(const BlockStyle& s) {
+  Picture pic(7.2, 4, kItemPpu);
+  cairo_t* cr = pic.Cr();
+  Rng rng(s.seed);
+  BlockBody(cr, s, rng);
+  BlockTop(cr, s, rng);
+  return pic.Png();
+}
+
+void CloudPuffs(cairo_t* cr, double w, double h, uint64_t seed) {
+  Rng rng(seed);
+  const int n = 7;
+  for (int i = 0; i < n; ++i) {
+    const double t = (i + 0.5) / n;
+    const double r = h * (0.22 + 0.14 * std::sin(t * kPi)) * rng.Uniform(0.85, 1.1);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, -w * 0.4 + w * 0.8 * t, -h * 0.12 + r * 0.5 * std::sin(t * kPi), r, 0, 2 * kPi);
+  }
+  RoundRectPath(cr, -w * 0.42, -h * 0.32, w * 0.84, h * 0.3, h * 0.15);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_path_t* path = cairo_copy_path(cr);
+  FillVertical(cr, Hex(0xffffff), Hex(0xd6e4f5), h * 0.4, -h * 0.35);
+  cairo_append_path(cr, path);
+  SetColor(cr, Hex(0x8a9ac8), 0.8);
+  cairo_set_line_width(cr, Px(cr, 2));
+  cairo_stroke(cr);
+  cairo_path_destroy(path);
+}
+
+void SunRays(cairo_t* cr) {
+  for (int i = 0; i < 12; ++i) {
+    const double a = i * kPi / 6;
+    const double r1 = 4.6 - 0.5 * (i % 2);
+    PolygonPath(cr, {{2.3 * std::cos(a - 0.16), 2.3 * std::sin(a - 0.16)},
+                     {r1 * std::cos(a), r1 * std::sin(a)},
+                     {2.3 * std::cos(a + 0.16), 2.3 * std::sin(a + 0.16)}});
+    Paint(cr, Hex(0xffb52a));
+  }
+}
+
+void SunFace(cairo_t* cr) {
+  cairo_arc(cr, 0, 0, 2.5, 0, 2 * kPi);
+  Paint(cr, Hex(0xffd83a));
+  for (double x : {-0.8, 0.8}) {
+    EllipsePath(cr, x, 0.5, 0.28, 0.4);
+    SetColor(cr, kInk);
+    cairo_fill(cr);
+    cairo_arc(cr, x - 0.08, 0.62, 0.1, 0, 2 * kPi);
+    SetColor(cr, {1, 1, 1});
+    cairo_fill(cr);
+    EllipsePath(cr, x * 1.6, -0.35, 0.35, 0.22);
+    SetColor(cr, Hex(0xff8a5a), 0.6);
+    cairo_fill(cr);
+  }
+  cairo_arc_negative(cr, 0, -0.1, 1.0, -0.2 * kPi, -0.8 * kPi);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, 0.16);
+  cairo_stroke(cr);
+}
+
+void Vine(cairo_t* cr, Rng& rng, double x, double length) {
+  const double top = 6.2, bottom = top - length;
+  cairo_move_to(cr, x, top);
+  cairo_curve_to(cr, x + 0.5, top - length * 0.3, x - 0.5, top - length * 0.7, x + 0.1, bottom);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, 0.2);
+  cairo_stroke_preserve(cr);
+  SetColor(cr, Hex(0x4f9a3a));
+  cairo_set_line_width(cr, 0.12);
+  cairo_stroke(cr);
+  for (double y = top - 0.8; y > bottom + 0.2; y -= 0.7) {
+    const double side = rng.Below(2) ? 1 : -1;
+    EllipsePath(cr, x + side * 0.3, y, 0.32, 0.15, side * 30);
+    Paint(cr, Hex(0x6cc84a));
+  }
+  for (int i = 0; i < 5; ++i) {
+    const double a = i * 2 * kPi / 5;
+    cairo_arc(cr, x + 0.1 + 0.22 * std::cos(a), bottom + 0.22 * std::sin(a), 0.17, 0, 2 * kPi);
+    PaintFlat(cr, Hex(0xff7aa8));
+  }
+  cairo_arc(cr, x + 0.1, bottom, 0.13, 0, 2 * kPi);
+  PaintFlat(cr, Hex(0xffd23a));
+}
+
+}  // namespace
+
+Frames BlockPictures() {
+  return {Block({Hex(0xa86a3a), Hex(0x5fcf4a), Hex(0xff6f8f), 3}),
+          Block({Hex(0x8fb8e8), Hex(0xf4fbff), Hex(0xbfe8ff), 4}),
+          Block({Hex(0xd8709a), Hex(0xffd0e6), Hex(0xffef7a), 5}),
+          Block({Hex(0x8a8aa0), Hex(0x74c04a), Hex(0xfff07a), 6})};
+}
+
+Bytes SunPicture() {
+  Picture pic(10.24, 10.24, kItemPpu);
+  cairo_t* cr = pic.Cr();
+  cairo_arc(cr, 0, 0, 5, 0, 2 * kPi);
+  cairo_pattern_t* glow = cairo_pattern_create_radial(0, 0, 2, 0, 0, 5);
+  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.9, 0.4, 0.6);
+  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.9, 0.4, 0);
+  cairo_set_source(cr, glow);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
+  SunRays(cr);
+  SunFace(cr);
+  return pic.Png();
+}
+
+Bytes MenuCloudPicture() {
+  Picture pic(20.48, 10.24, kScreenPpu);
+  CloudPuffs(pic.Cr(), 20.48, 10.24, 7);
+  return pic.Png();
+}
+
+Bytes CloudPicture(int kind) {
+  Picture pic(24, 8, kScreenPpu);
+  CloudPuffs(pic.Cr(), 24, 8, 100 + kind);
+  return pic.Png();
+}
+
+// Vines hanging from the top left of the menu scene; only the lower half of the picture shows.
+Bytes MenuDecoration() {
+  Picture pic(6, 12, kItemPpu);
+  cairo_t* cr = pic.Cr();
+  Rng rng(9);
+  const double xs[4] = {-2.2, -0.9, 0.5, 1.9};
+  const double lengths[4] = {9.5, 7.2, 10.6, 8.0};
+  for (int i = 0; i < 4; ++i) Vine(cr, rng, xs[i], lengths[i]);
+  return pic.Png();
+}
+
+// The ship parks at (-11, -6): its legs reach the first platform's top 3.8 units below, and the
+// hero walks out from under the saucer at x = -10.
+Bytes UfoPicture() {
+  Picture pic(10.24, 10.24, kItemPpu);
+  cairo_t* cr = pic.Cr();
+  for (int s : {-1, 1}) {
+    Limb(cr, {s * 2.6, 0.0}, {s * 4.1, -3.6}, 0.22, Hex(0x9aa0c0));
+    EllipsePath(cr, s * 4.15, -3.68, 0.45, 0.14);
+    Paint(cr, Hex(0x6a70a0));
+  }
+  EllipsePath(cr, 0, -0.25, 1.4, 0.5);
+  Paint(cr, Hex(0x6a70a0));
+  cairo_arc(cr, 0, 0.9, 2.2, 0, kPi);
+  cairo_close_path(cr);
+  Paint(cr, Hex(0xaeeaff), 0.75);
+  // Our spaceman's little green friend waves from the dome.
+  cairo_arc(cr, 0.3, 1.6, 0.55, 0, 2 * kPi);
+  Paint(cr, Hex(0x9be36a));
+  for (double x : {0.1, 0.55}) Eye(cr, x, 1.7, 0.12, 0.17, 0.2, 0);
+  cairo_arc(cr, -1.0, 2.5, 0.7, 0.65 * kPi, 0.95 * kPi);
+  SetColor(cr, {1, 1, 1}, 0.8);
+  cairo_set_line_width(cr, 0.18);
+  cairo_stroke(cr);
+  EllipsePath(cr, 0, 0.55, 4.8, 0.95);
+  Paint(cr, Hex(0xd0d4ea));
+  EllipsePath(cr, 0, 0.85, 4.2, 0.35);
+  SetColor(cr, Hex(0xffffff), 0.35);
+  cairo_fill(cr);
+  const Rgb lights[3] = {Hex(0xff5a6a), Hex(0xffe14a), Hex(0x5ae0ff)};
+  for (int i = 0; i < 7; ++i) {
+    cairo_arc(cr, -3.6 + 1.2 * i, 0.25, 0.2, 0, 2 * kPi);
+    Paint(cr, lights[i % 3]);
+  }
+  return pic.Png();
+}
