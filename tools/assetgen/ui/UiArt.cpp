@@ -1,3 +1,10 @@
-#include "Output.h"
+#include "UiParts.h"
 
-void GenerateUiArt(Output&) {}
+void GenerateUiArt(Output& out) {
+  GenerateFont(out);
+  GenerateMenuLabels(out);
+  GenerateForms(out);
+  GenerateHelpPages(out);
+  GenerateScreens(out);
+  GeneratePromo(out);
+}

@@ -1,0 +1,99 @@
+// The main menu's sixteen labels: for each of the eight items a normal and a highlighted picture,
+// each drawn so that its text sits over the item's pointer area inside the item's sprite.
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "Style.h"
+#include "UiParts.h"
+
+namespace {
+
+struct Item {
+  const char* text;
+  double spriteX, spriteY, scaleX, scaleY;  // the sprite's place and scale in world units
+  double hoverX0, hoverX1, hoverY0, hoverY1;
+};
+
+// In entry order: items 1..6 are the big column, 7 and 8 the small links at the lower left.
+const Item kItems[] = {
+    {"Новая игра", -0.1, 3.5, 10, 2, -6, 6, 2, 5},
+    {"Опции", -0.1, 0.9, 10, 2, -4, 4, -0.5, 2},
+    {"Рекорды", -0.1, -1.7, 10, 2, -6, 6, -3, -0.5},
+    {"Помощь", -0.1, -4.4, 10, 2, -3, 3, -5.5, -3},
+    {"Другие игры", -0.1, -7.0, 10, 2, -6, 6, -8.5, -5.5},
+    {"Выход", -0.1, -9.7, 10, 2, -3, 3, -11, -8.5},
+    {"Сказать другу", -12, -8.3, 6.4, 3.2, -15.5, -8.5, -9.4, -7.5},
+    {"Подписаться", -12, -10.5, 6.4, 3.2, -15.5, -8.5, -11, -9.8},
+};
+
+constexpr double kBigTextSize = 84;
+
+TextLook BigLook(bool highlighted) {
+  TextLook look;
+  look.size = kBigTextSize;
+  look.outline = 5;
+  if (highlighted) {
+    look.top = {1.0, 1.0, 0.85};
+    look.bottom = {1.0, 0.8, 0.2};
+    look.glow = 26;
+    look.glowColour = {1.0, 0.95, 0.5, 0.5};
+  }
+  return look;
+}
+
+// A big item: outlined text centred on its pointer area.
+void DrawBig(cairo_t* cr, const Item& item, double cx, double cy, bool highlighted) {
+  DrawTextCentred(cr, item.text, cx, cy, BigLook(highlighted));
+}
+
+// A small link: a rounded plate under the text, so it reads over the walking figures.
+void DrawLink(cairo_t* cr, const Item& item, double cx, double cy, double textSize, bool highlighted) {
+  const double w = (item.hoverX1 - item.hoverX0) * kSharpPixelsPerUnit;
+  const double h = 60;
+  RoundedRect(cr, cx - w / 2, cy - h / 2, w, h, h / 2);
+  if (highlighted)
+    FillVertical(cr, cy - h / 2, cy + h / 2, {1.0, 0.92, 0.55}, {1.0, 0.62, 0.25});
+  else
+    FillVertical(cr, cy - h / 2, cy + h / 2, {0.55, 0.82, 1.0}, {0.25, 0.5, 0.9});
+  StrokeInk(cr, 4);
+  TextLook look;
+  look.size = textSize;
+  look.outline = 3;
+  look.shadow = false;
+  look.top = highlighted ? Rgba{1, 1, 1} : Rgba{1, 1, 0.9};
+  look.bottom = highlighted ? Rgba{1, 0.95, 0.7} : Rgba{0.9, 0.95, 1};
+  DrawTextCentred(cr, item.text, cx, cy, look);
+}
+
+Bytes DrawItem(const Item& item, bool highlighted, double linkTextSize) {
+  const double unit = kSharpPixelsPerUnit;
+  Canvas canvas(static_cast<int>(item.scaleX * 1.6 * unit), static_cast<int>(item.scaleY * 1.6 * unit));
+  cairo_t* cr = canvas.Cr();
+  // The pointer area's centre, in the picture's pixels (y grows downwards).
+  const double cx = canvas.Width() / 2.0 + ((item.hoverX0 + item.hoverX1) / 2 - item.spriteX) * unit;
+  const double cy = canvas.Height() / 2.0 - ((item.hoverY0 + item.hoverY1) / 2 - item.spriteY) * unit;
+  if (item.scaleX > 8)
+    DrawBig(cr, item, cx, cy, highlighted);
+  else
+    DrawLink(cr, item, cx, cy, linkTextSize, highlighted);
+  return canvas.Png();
+}
+
+}  // namespace
+
+void GenerateMenuLabels(Output& out) {
+  // Both links share one text size: the largest at which the longer one fits its plate.
+  Canvas probe(1, 1);
+  double linkSize = 40;
+  for (const Item& item : kItems)
+    if (item.scaleX < 8)
+      linkSize =
+          FitSize(probe.Cr(), item.text, linkSize, (item.hoverX1 - item.hoverX0 - 1.0) * kSharpPixelsPerUnit);
+  std::vector<Bytes> entries;
+  for (const Item& item : kItems) {
+    entries.push_back(DrawItem(item, false, linkSize));
+    entries.push_back(DrawItem(item, true, linkSize));
+  }
+  out.WriteFile("data/MainMenu.dat", BuildPack(entries));
+}

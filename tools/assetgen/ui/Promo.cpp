@@ -1,0 +1,123 @@
+// The sample closing screen: wdata/config.ini and its pictures. A thank-you background, a button to
+// the game's page and the exit button, which waits for a five-second countdown.
+#include <cmath>
+#include <string>
+
+#include "Canvas.h"
+#include "Icons.h"
+#include "Style.h"
+#include "UiParts.h"
+
+namespace {
+
+struct Rect {
+  int left, top, width, height;
+};
+
+constexpr Rect kSiteButton{230, 380, 340, 64};
+constexpr Rect kExitButton{300, 480, 200, 50};
+constexpr int kCountdownSeconds = 5;
+constexpr double kButtonScale = 2.0;  // button pictures at twice their size on screen
+
+Bytes Background() {
+  Canvas c(800, 600);
+  cairo_t* cr = c.Cr();
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 600);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.45, 0.75, 1.0);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.85, 0.95, 1.0);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  cairo_arc(cr, 400, 1050, 560, 0, 2 * M_PI);  // a green hill along the bottom
+  FillVertical(cr, 490, 700, {0.55, 0.9, 0.4}, {0.2, 0.6, 0.25});
+  StrokeInk(cr, 4);
+  DrawIcon(cr, Icon::Spaceman, 120, 420, 150);
+  DrawIcon(cr, Icon::Diamond, 690, 430, 70);
+  DrawIcon(cr, Icon::Raven, 660, 120, 90);
+  TextLook title;
+  title.size = 70;
+  title.outline = 5;
+  title.glow = 16;
+  DrawTextCentred(cr, "Спасибо за игру!", 400, 150, title);
+  TextLook line;
+  line.size = 30;
+  line.outline = 3;
+  line.top = {1, 1, 1};
+  line.bottom = {0.9, 0.95, 1};
+  DrawTextCentred(cr, "Tumblewick ждет вас снова.", 400, 245, line);
+  DrawTextCentred(cr, "Новости и другие игры на нашей странице:", 400, 330, line);
+  return c.Png();
+}
+
+enum class Face { Normal, Hover, Waiting };
+
+// A button picture: a rounded candy plate with its label; the waiting face is greyed and leaves a
+// round badge at its right end for the countdown number the game prints.
+Bytes Button(const Rect& r, const std::string& label, Face face) {
+  const double s = kButtonScale;
+  Canvas c(static_cast<int>(r.width * s), static_cast<int>(r.height * s));
+  cairo_t* cr = c.Cr();
+  const double w = c.Width(), h = c.Height(), m = 4 * s;
+  RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, (h - 2 * m) / 2);
+  if (face == Face::Hover)
+    FillVertical(cr, m, h - m, {1, 0.95, 0.55}, {1, 0.6, 0.2});
+  else if (face == Face::Normal)
+    FillVertical(cr, m, h - m, {0.6, 0.85, 1}, {0.25, 0.5, 0.95});
+  else
+    FillVertical(cr, m, h - m, {0.82, 0.8, 0.85}, {0.6, 0.58, 0.66});
+  StrokeInk(cr, 3 * s);
+  TextLook look;
+  look.size = h * 0.42;
+  look.outline = 2.5 * s;
+  look.shadow = false;
+  look.top = {1, 1, 1};
+  look.bottom = face == Face::Waiting ? Rgba{0.88, 0.88, 0.9} : Rgba{1, 0.97, 0.8};
+  if (face == Face::Waiting) {
+    const double badge = h * 0.36;
+    cairo_arc(cr, w - m - badge - 4 * s, h / 2, badge, 0, 2 * M_PI);
+    SetColour(cr, kCream);
+    cairo_fill_preserve(cr);
+    StrokeInk(cr, 2 * s);
+    DrawTextCentred(cr, label, (w - 2 * badge - 8 * s) / 2, h / 2, look);
+  } else {
+    DrawTextCentred(cr, label, w / 2, h / 2, look);
+  }
+  return c.Png();
+}
+
+std::string RectLine(const Rect& r) {
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width) + " " +
+         std::to_string(r.height) + "\n";
+}
+
+Bytes Text(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
+
+// The number sits in the waiting face's badge: x is its left end, y its middle, in screen pixels.
+std::string ConfigIni() {
+  const int badgeCentreX = kExitButton.left + kExitButton.width - 4 - kExitButton.height * 36 / 100 - 4;
+  std::string ini = "2\nwdata/thanks.png\n";
+  ini += RectLine(kSiteButton) + RectLine(kSiteButton);
+  ini += "wdata/site.png\nwdata/site_hover.png\nwdata/tumblewick.url\n";
+  ini += RectLine(kExitButton) + RectLine(kExitButton) + RectLine(kExitButton);
+  ini += "wdata/exit.png\nwdata/exit_hover.png\nwdata/exit_wait.png\n";
+  ini += std::to_string(badgeCentreX - 7) + " " + std::to_string(kExitButton.top + kExitButton.height / 2) +
+         "\n";
+  ini += std::to_string(kCountdownSeconds) + "\n";
+  ini += "43 29 58\nFALSE\n";
+  return ini;
+}
+
+}  // namespace
+
+void GeneratePromo(Output& out) {
+  out.WriteFile("wdata/thanks.png", Background());
+  out.WriteFile("wdata/site.png", Button(kSiteButton, "Страница игры", Face::Normal));
+  out.WriteFile("wdata/site_hover.png", Button(kSiteButton, "Страница игры", Face::Hover));
+  out.WriteFile("wdata/exit.png", Button(kExitButton, "Выход", Face::Normal));
+  out.WriteFile("wdata/exit_hover.png", Button(kExitButton, "Выход", Face::Hover));
+  out.WriteFile("wdata/exit_wait.png", Button(kExitButton, "Выход через", Face::Waiting));
+  out.WriteFile("wdata/tumblewick.url", Text("[InternetShortcut]\r\nURL=https://example.com/tumblewick\r\n"));
+  out.WriteFile("wdata/config.ini", Text(ConfigIni()));
+}
