@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,16 @@ struct HostConfig {
 };
 
 // A message from the window system, delivered to the game between frames.
-enum class WindowEvent { Close, Minimise, Maximise, Restore, Activate, Deactivate, CaptionDoubleClick, Terminate };
+enum class WindowEvent {
+  Close,
+  Minimise,
+  Maximise,
+  Restore,
+  Activate,
+  Deactivate,
+  CaptionDoubleClick,
+  Terminate
+};
 
 // Runs the SDL backend until iExit or the window going away. Returns 0, or non-zero when no
 // display is available (after one line on stderr).
@@ -30,8 +40,8 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
 // Headless backend: no window, no audio device, fixed clock (frame f at tick f*40/3 ms).
 struct ScriptedEvent {
   enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Window } kind;
-  int32_t code = 0;       // key code (DirectInput) for key events
-  float x = 0, y = 0;     // world units for MouseMove
+  int32_t code = 0;    // key code (DirectInput) for key events
+  float x = 0, y = 0;  // world units for MouseMove
   WindowEvent window = WindowEvent::Close;
 };
 
@@ -50,4 +60,8 @@ class HeadlessHost {
   // Runs the exit event.
   void Close();
   int64_t FrameNumber() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };

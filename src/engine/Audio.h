@@ -1,0 +1,9 @@
+// The audio device shared by the sound effects and the module player (which mixes its tunes in
+// through SDL2_mixer's music hook).
+#pragma once
+
+// Opens the audio device on first use. True when a real device is open; false when the game runs
+// silent (headless, no device, or the device failed to open).
+bool EngineAudioOpen();
+// The device's sample rate in Hz (0 when silent).
+int EngineAudioRate();

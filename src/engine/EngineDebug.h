@@ -1,0 +1,20 @@
+// What the simulator and the tests may read back from the engine: the shown scene, the prints, the
+// sounds started, the clock, and a picture of the current frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sprites currently shown.
+int EngineShownSpriteCount();
+// The texts printed and not yet hidden, in print order, as the raw single-byte MIK strings.
+std::vector<std::string> EnginePrintedTexts();
+// The file names (as the game passed them) of the sounds started during the last run event.
+std::vector<std::string> EngineSoundsStarted();
+// The engine's tick count in milliseconds (headless: frame f is at f*40/3 ms).
+uint32_t EngineTickCount();
+// Writes the current scene as the player would see it to an 800 x 600 PNG. False on failure.
+bool EngineScreenshot(const std::string& pngFile);
+// Seconds from the start of EngineRunWindowed to its first presented frame (0 before that).
+double EngineStartupSeconds();

@@ -1,0 +1,90 @@
+// Keyboard, gamepad and mouse state as the game reads it, with presses latched per run event.
+#include <algorithm>
+
+#include "engine/Backend.h"
+#include "engine/KeyMap.h"
+#include "engine/Scene.h"
+
+namespace {
+
+Backend*& Active() {
+  static Backend* backend = nullptr;
+  return backend;
+}
+
+bool Valid(int32_t code) {
+  return code > 0 && code < 256;
+}
+
+bool Held(const InputState& in, int32_t code) {
+  return in.keyboard[size_t(code)] || in.pad[size_t(code)];
+}
+
+}  // namespace
+
+Backend* ActiveBackend() {
+  return Active();
+}
+void SetActiveBackend(Backend* backend) {
+  Active() = backend;
+}
+
+void InputKey(int32_t code, bool down, bool pad) {
+  Scene& s = TheScene();
+  InputState& in = s.input;
+  if (!Valid(code)) return;
+  bool wasHeld = Held(in, code);
+  (pad ? in.pad : in.keyboard)[size_t(code)] = down ? 1 : 0;
+  if (down && !wasHeld) {
+    in.pressed[size_t(code)] = 1;
+    if (code == kDikEscape && s.escEnabled) iExit();
+  }
+}
+
+void InputPointer(float x, float y) {
+  InputState& in = TheScene().input;
+  in.mouseX = std::clamp(x, 0.0f, 1.0f);
+  in.mouseY = std::clamp(y, 0.0f, 1.0f);
+}
+
+void InputButton(bool down) {
+  InputState& in = TheScene().input;
+  if (down && !in.mouseDown) in.mousePressed = true;
+  in.mouseDown = down;
+}
+
+void InputReleaseAll() {
+  InputState& in = TheScene().input;
+  in.keyboard.fill(0);
+  in.pad.fill(0);
+  in.mouseDown = false;
+}
+
+int32_t iKeyDown(int32_t code) {
+  return Valid(code) && Held(TheScene().input, code) ? 1 : 0;
+}
+
+int32_t iKeyClick(int32_t code) {
+  return Valid(code) && TheScene().input.clicked[size_t(code)] ? 1 : 0;
+}
+
+float iMouseX() {
+  return TheScene().input.mouseX;
+}
+float iMouseY() {
+  return TheScene().input.mouseY;
+}
+
+int32_t iMouseButtonClick(int32_t button) {
+  return button == 0 && TheScene().input.mouseClicked ? 1 : 0;
+}
+
+void iMouseReset(const Vector2& location) {
+  InputPointer(location.x, location.y);
+  if (Backend* b = ActiveBackend()) b->WarpPointer(TheScene().input.mouseX, TheScene().input.mouseY);
+}
+
+void iWindowsMouseHide(int32_t hide) {
+  TheScene().mouseHidden = hide != 0;
+  if (Backend* b = ActiveBackend()) b->HideSystemPointer(hide != 0);
+}

@@ -1,0 +1,95 @@
+#include "engine/Scene.h"
+
+#include <chrono>
+#include <fstream>
+
+#include "engine/EngineDebug.h"
+#include "engine/Paths.h"
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+THandle NewHandle() {
+  return TheScene().nextHandle++;
+}
+
+bool ReadGameFile(const std::string& gameName, std::vector<uint8_t>& bytes) {
+  std::ifstream in(ResolvePath(gameName), std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0);
+  bytes.resize(size_t(size));
+  return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+uint32_t SceneTickMs() {
+  const Scene& s = TheScene();
+  if (s.clock == ClockMode::Fixed) return uint32_t(s.frame * 40 / 3);
+  static const auto start = std::chrono::steady_clock::now();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  return uint32_t(ms.count());
+}
+
+uint32_t EngineTickCount() {
+  return SceneTickMs();
+}
+
+float SceneRandom() {
+  // xorshift64*: fast, and independent of the game's generator.
+  uint64_t& x = TheScene().rng;
+  x ^= x >> 12;
+  x ^= x << 25;
+  x ^= x >> 27;
+  return float((x * 0x2545F4914F6CDD1Dull) >> 40) / float(1 << 24);
+}
+
+void SceneBeginRunEvent() {
+  Scene& s = TheScene();
+  InputState& in = s.input;
+  in.clicked = in.pressed;
+  in.pressed.fill(0);
+  in.mouseClicked = in.mousePressed;
+  in.mousePressed = false;
+  s.soundsStarted.clear();
+}
+
+void SceneEndRunEvent() {
+  ParticlesStep(1.0f / 75.0f);
+}
+
+double iSystemTimer() {
+  const Scene& s = TheScene();
+  if (s.clock == ClockMode::Fixed) return double(s.frame) / 75.0;
+  return SceneTickMs() / 1000.0;
+}
+
+void iExit() {
+  TheScene().exitRequested = true;
+}
+
+void iEscEnable(int32_t enable) {
+  TheScene().escEnabled = enable != 0;
+}
+
+int EngineShownSpriteCount() {
+  int count = 0;
+  for (const auto& [handle, sprite] : TheScene().sprites) count += sprite.shown ? 1 : 0;
+  return count;
+}
+
+std::vector<std::string> EnginePrintedTexts() {
+  std::vector<std::string> texts;
+  for (const Print& p : TheScene().prints) texts.emplace_back(p.text);
+  return texts;
+}
+
+std::vector<std::string> EngineSoundsStarted() {
+  const Scene& s = TheScene();
+  std::vector<std::string> names;
+  for (int index : s.soundsStarted) names.push_back(s.soundNames[size_t(index)]);
+  return names;
+}

@@ -1,0 +1,148 @@
+// Sound effects through SDL2_mixer. Without a device the game runs silent, and a sound counts as
+// playing for its WAV's duration on the engine's clock, so iSoundPlaying means the same everywhere.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+#include "engine/Audio.h"
+#include "engine/Scene.h"
+
+namespace {
+
+constexpr int kChannels = 32, kMaxChannels = 128;
+
+struct AudioDevice {
+  bool tried = false, open = false;
+  int rate = 0;
+  std::vector<THandle> owners;  // the sound each mixer channel last started
+  std::unordered_map<uint64_t, std::weak_ptr<Mix_Chunk>> chunks;
+};
+
+AudioDevice& Device() {
+  static AudioDevice device;
+  return device;
+}
+
+Sound* Find(THandle handle) {
+  auto it = TheScene().sounds.find(handle);
+  return it == TheScene().sounds.end() ? nullptr : &it->second;
+}
+
+uint32_t WavLengthMs(const std::vector<uint8_t>& bytes) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buffer, &length))
+    return 0;
+  SDL_FreeWAV(buffer);
+  uint64_t bytesPerSecond = uint64_t(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+  return bytesPerSecond ? uint32_t(uint64_t(length) * 1000 / bytesPerSecond) : 0;
+}
+
+// One decoded chunk per distinct WAV, shared by every sound made from it.
+std::shared_ptr<Mix_Chunk> Chunk(const std::vector<uint8_t>& bytes) {
+  uint64_t hash = HashBytes(bytes.data(), bytes.size());
+  auto& cache = Device().chunks;
+  if (auto it = cache.find(hash); it != cache.end()) {
+    if (auto chunk = it->second.lock()) return chunk;
+  }
+  Mix_Chunk* raw = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  if (!raw) return nullptr;
+  std::shared_ptr<Mix_Chunk> chunk(raw, Mix_FreeChunk);
+  cache[hash] = chunk;
+  return chunk;
+}
+
+bool OwnsChannel(THandle handle, const Sound& s) {
+  const auto& owners = Device().owners;
+  return s.channel >= 0 && size_t(s.channel) < owners.size() && owners[size_t(s.channel)] == handle;
+}
+
+int PlayOnChannel(Mix_Chunk* chunk, int channel) {
+  int used = Mix_PlayChannel(channel, chunk, 0);
+  if (used < 0 && channel < 0 && int(Device().owners.size()) < kMaxChannels) {
+    Device().owners.resize(size_t(Mix_AllocateChannels(int(Device().owners.size()) * 2)), 0);
+    used = Mix_PlayChannel(-1, chunk, 0);
+  }
+  return used;
+}
+
+void Start(THandle handle, Sound& s, bool restart) {
+  Scene& scene = TheScene();
+  s.startMs = SceneTickMs();
+  s.started = true;
+  scene.soundsStarted.push_back(s.nameIndex);
+  if (!s.chunk) return;
+  int channel = PlayOnChannel(s.chunk.get(), restart && OwnsChannel(handle, s) ? s.channel : -1);
+  s.channel = channel;
+  if (channel >= 0) Device().owners[size_t(channel)] = handle;
+}
+
+}  // namespace
+
+bool EngineAudioOpen() {
+  AudioDevice& d = Device();
+  if (d.tried || TheScene().headless) return d.open;
+  d.tried = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::fprintf(stderr, "tumblewick: no sound (%s)\n", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  d.owners.assign(size_t(Mix_AllocateChannels(kChannels)), 0);
+  Uint16 format;
+  int channels;
+  Mix_QuerySpec(&d.rate, &format, &channels);
+  d.open = true;
+  return true;
+}
+
+int EngineAudioRate() {
+  return Device().open ? Device().rate : 0;
+}
+
+THandle iSoundCreate(const char* fileName, int32_t) {
+  std::vector<uint8_t> bytes;
+  if (!fileName || !ReadGameFile(fileName, bytes) || bytes.empty()) return 0;
+  Sound sound;
+  sound.lengthMs = WavLengthMs(bytes);
+  if (sound.lengthMs == 0) {
+    std::fprintf(stderr, "tumblewick: cannot read the sound \"%s\"\n", fileName);
+    return 0;
+  }
+  if (EngineAudioOpen()) sound.chunk = Chunk(bytes);
+  Scene& s = TheScene();
+  sound.nameIndex = int(s.soundNames.size());
+  s.soundNames.emplace_back(fileName);
+  THandle handle = NewHandle();
+  s.sounds[handle] = std::move(sound);
+  return handle;
+}
+
+void iSoundPlay(THandle sound, int32_t) {
+  Sound* s = Find(sound);
+  if (s && !iSoundPlaying(sound)) Start(sound, *s, false);
+}
+
+void iSoundPlayNow(THandle sound, int32_t) {
+  if (Sound* s = Find(sound)) Start(sound, *s, true);
+}
+
+int32_t iSoundPlaying(THandle sound) {
+  Sound* s = Find(sound);
+  if (!s || !s->started) return 0;
+  if (s->chunk) return OwnsChannel(sound, *s) && Mix_Playing(s->channel) ? 1 : 0;
+  return SceneTickMs() - s->startMs < s->lengthMs ? 1 : 0;
+}
+
+void iSoundDestroy(THandle sound) {
+  Sound* s = Find(sound);
+  if (!s) return;
+  if (s->chunk && OwnsChannel(sound, *s)) {
+    Mix_HaltChannel(s->channel);
+    Device().owners[size_t(s->channel)] = 0;
+  }
+  TheScene().sounds.erase(sound);
+}

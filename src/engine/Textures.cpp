@@ -1,0 +1,126 @@
+// Textures: decoded pictures shared by the hash of their bytes, and reference-counted handles.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/Dds.h"
+#include "engine/Draw.h"
+#include "engine/Scene.h"
+
+uint64_t HashBytes(const void* data, size_t size) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  uint64_t h = 0xcbf29ce484222325ull ^ size;
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+namespace {
+
+SDL_Surface* SurfaceFromRgba(int w, int h, const std::vector<uint8_t>& rgba) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &rgba[size_t(y) * w * 4], size_t(w) * 4);
+  }
+  return s;
+}
+
+// Whatever SDL2_image reads; TGA has no signature, so it is tried last by name.
+SDL_Surface* DecodeWithSdlImage(const void* data, size_t size) {
+  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1);
+  if (!loaded) loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(data, int(size)), 1, "TGA");
+  if (!loaded) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return rgba;
+}
+
+SDL_Surface* Decode(const void* data, size_t size) {
+  if (IsDds(data, size)) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    return DecodeDds(data, size, w, h, rgba) ? SurfaceFromRgba(w, h, rgba) : nullptr;
+  }
+  if (size > size_t(INT32_MAX)) return nullptr;
+  return DecodeWithSdlImage(data, size);
+}
+
+Texture* FindLive(THandle handle) {
+  auto it = TheScene().textures.find(handle);
+  return it == TheScene().textures.end() || it->second.destroyed ? nullptr : &it->second;
+}
+
+}  // namespace
+
+Picture::~Picture() {
+  if (gpu && gpuGeneration == LiveRendererGeneration()) SDL_DestroyTexture(gpu);
+  if (surface) SDL_FreeSurface(surface);
+}
+
+PicturePtr PictureFromBytes(const void* data, size_t size) {
+  if (!data || size == 0) return nullptr;
+  uint64_t hash = HashBytes(data, size);
+  auto& cache = TheScene().pictures;
+  if (auto it = cache.find(hash); it != cache.end()) {
+    if (PicturePtr shared = it->second.lock()) return shared;
+  }
+  SDL_Surface* surface = Decode(data, size);
+  if (!surface) return nullptr;
+  auto picture = std::make_shared<Picture>();
+  picture->surface = surface;
+  picture->hash = hash;
+  cache[hash] = picture;
+  return picture;
+}
+
+PicturePtr PictureFromFile(const std::string& gameName) {
+  std::vector<uint8_t> bytes;
+  PicturePtr picture = ReadGameFile(gameName, bytes) ? PictureFromBytes(bytes.data(), bytes.size()) : nullptr;
+  if (!picture) std::fprintf(stderr, "tumblewick: cannot read the picture \"%s\"\n", gameName.c_str());
+  return picture;
+}
+
+static THandle AddTexture(PicturePtr picture) {
+  if (!picture) return 0;
+  THandle handle = NewHandle();
+  TheScene().textures[handle].picture = std::move(picture);
+  return handle;
+}
+
+THandle iTextureCreate(const char* fileName) {
+  return fileName ? AddTexture(PictureFromFile(fileName)) : 0;
+}
+
+THandle iTextureCreateFromMemory(const void* data, int32_t size, int32_t /*tag*/) {
+  return size > 0 ? AddTexture(PictureFromBytes(data, size_t(size))) : 0;
+}
+
+void iTextureDestroy(THandle texture) {
+  Texture* t = FindLive(texture);
+  if (!t) return;
+  t->destroyed = true;
+  TextureRelease(texture);
+}
+
+void iTextureMipLevelsSet(int32_t count) {
+  TheScene().mipLevels = count;
+}
+
+bool TextureAddRef(THandle texture) {
+  Texture* t = FindLive(texture);
+  if (t) ++t->refs;
+  return t != nullptr;
+}
+
+void TextureRelease(THandle texture) {
+  auto& textures = TheScene().textures;
+  auto it = textures.find(texture);
+  if (it != textures.end() && --it->second.refs <= 0) textures.erase(it);
+}
+
+Picture* TexturePicture(THandle texture) {
+  auto it = TheScene().textures.find(texture);
+  return it == TheScene().textures.end() ? nullptr : it->second.picture.get();
+}
