@@ -119,11 +119,11 @@ const std::vector<TEffect>& EffectList() {
       {"allstop.wav", AllStop, 0.22},
       {"drinking.wav", Drinking, 0.24},
       {"baloon.wav", BalloonPop, 0.24},
-      {"step.wav", Step, 0.12},
+      {"step.wav", Step, 0.07},
       {"hero_jump.wav", HeroJump, 0.20},
       {"die.wav", HeroDie, 0.24},
       {"shoot.wav", Shoot, 0.20},
-      {"eating.wav", Eating, 0.18},
+      {"eating.wav", Eating, 0.16},
       {"enemy_die.wav", EnemyDie, 0.22},
       {"diam_down.wav", DiamondDown, 0.22},
   };

@@ -8,6 +8,7 @@ namespace {
 Signal Bubble(double f0, double rise, double seconds, double tau) {
   Signal s = Oscillate(TWave::Sine, seconds, [=](double t) { return f0 * (1.0 + rise * t / seconds); });
   ApplyDecay(s, 0.004, tau);
+  FadeEnds(s, 0, seconds / 4);
   return s;
 }
 

@@ -24,6 +24,10 @@ constexpr std::string_view kBuildUp =
     "D5:2 F5:2 A5:2 D6:4 C6:2 A5:2 F5:2  E5:2 A5:2 C6:2 E6:4 D6:2 C6:2 A5:2  "
     "F5:2 A5:2 C6:2 F6:4 E6:2 C6:2 A5:2  G#5:4 B5:4 D6:4 E6:4";
 
+// Channel levels (0..64), balanced by measuring each layer's loudness in a render.
+constexpr int kMelodyLevel = 56, kEchoLevel = 16, kArpLevel = 18, kPadLevel = 22, kBassLevel = 34;
+constexpr int kKickLevel = 48, kSnareLevel = 44, kHatLevel = 30;
+
 const Chords kChordsA = {"Am", "F", "C", "G"};
 const Chords kChordsB1 = {"F", "G", "Am", "Am"};
 const Chords kChordsB2 = {"F", "G", "E", "E"};
@@ -38,34 +42,36 @@ TPatternWriter Backing(const Chords& chords, std::string_view bassFigure) {
   w.Pan(chPad1, 0x58);
   w.Pan(chPad3, 0xa8);
   w.Pan(chHat, 0xa0);
-  w.Pads(chords, 20);
-  w.Bass(chords, kBassPunch, bassFigure, 33, 50);
+  w.Pads(chords, kPadLevel);
+  w.Bass(chords, kBassPunch, bassFigure, 33, kBassLevel);
   return w;
 }
 
 // Four on the floor, backbeat snare, sixteenth hats with an open hat lifting the end of each bar.
 void FullBeat(TPatternWriter& w) {
-  w.Groove(chKick, kKick, "x...x...x...x...", 52);
-  w.Groove(chSnare, kSnare, "....x.......x...", 40);
-  w.Groove(chHat, kHatClosed, "x.o.x.o.x.o.x.o.", 22);
-  for (int bar = 0; bar < kBarsPerPattern; ++bar) w.Note(bar * kRowsPerBar + 14, chHat, 60, kHatOpen, 18);
+  w.Groove(chKick, kKick, "x...x...x...x...", kKickLevel);
+  w.Groove(chSnare, kSnare, "....x.......x...", kSnareLevel);
+  w.Groove(chHat, kHatClosed, "x.o.x.o.x.o.x.o.", kHatLevel);
+  for (int bar = 0; bar < kBarsPerPattern; ++bar)
+    w.Note(bar * kRowsPerBar + 14, chHat, 60, kHatOpen, kHatLevel * 4 / 5);
 }
 
 // A fill over the last bar: the snare runs in sixteenths, growing louder into the next section.
 void SnareFill(TPatternWriter& w) {
   const int start = kPatternRows - kRowsPerBar / 2;
-  for (int row = start; row < kPatternRows; ++row) w.Note(row, chSnare, 60, kSnare, 24 + 3 * (row - start));
+  for (int row = start; row < kPatternRows; ++row)
+    w.Note(row, chSnare, 60, kSnare, kSnareLevel / 2 + 3 * (row - start));
 }
 
 void Lead(TPatternWriter& w, std::string_view line) {
-  w.Line(chMelody, kLead, 0, line, 40);
-  w.Line(chEcho, kLead, 3, line, 13);
+  w.Line(chMelody, kLead, 0, line, kMelodyLevel);
+  w.Line(chEcho, kLead, 3, line, kEchoLevel);
 }
 
 TXmPattern Intro() {
   TPatternWriter w = Backing({"Am", "F", "G", "Em"}, kDrivingBass);
-  w.Groove(chKick, kKick, "x...x...x...x...", 50);
-  w.Groove(chHat, kHatClosed, "x.o.x.o.x.o.x.o.", 20);
+  w.Groove(chKick, kKick, "x...x...x...x...", kKickLevel);
+  w.Groove(chHat, kHatClosed, "x.o.x.o.x.o.x.o.", kHatLevel);
   SnareFill(w);
   return w.Take();
 }
@@ -74,28 +80,28 @@ TXmPattern Section(const Chords& chords, std::string_view melody, bool arpeggio)
   TPatternWriter w = Backing(chords, kDrivingBass);
   FullBeat(w);
   Lead(w, melody);
-  if (arpeggio) w.Arpeggio(chords, kMallet, "0124", 1, 12, 12);
+  if (arpeggio) w.Arpeggio(chords, kMallet, "0124", 1, 12, kArpLevel);
   return w.Take();
 }
 
 TXmPattern Breakdown() {
   const Chords chords = {"Dm", "Am", "Dm", "E"};
   TPatternWriter w = Backing(chords, "R:8 F:8");
-  w.Groove(chKick, kKick, "x...............", 44);
-  w.Groove(chHat, kHatClosed, "....x.......x...", 16);
-  w.Arpeggio(chords, kMallet, "0124", 1, 12, 16);
-  w.Line(chMelody, kLead, 0, kBreakdown, 34);
+  w.Groove(chKick, kKick, "x...............", kKickLevel);
+  w.Groove(chHat, kHatClosed, "....x.......x...", kHatLevel * 3 / 4);
+  w.Arpeggio(chords, kMallet, "0124", 1, 12, kArpLevel);
+  w.Line(chMelody, kLead, 0, kBreakdown, kMelodyLevel * 4 / 5);
   return w.Take();
 }
 
 TXmPattern BuildUp() {
   const Chords chords = {"Dm", "Am", "F", "E"};
   TPatternWriter w = Backing(chords, kDrivingBass);
-  w.Groove(chKick, kKick, "x.......x.......", 48);
-  w.Groove(chHat, kHatClosed, "x.x.x.x.x.x.x.x.", 20);
+  w.Groove(chKick, kKick, "x.......x.......", kKickLevel);
+  w.Groove(chHat, kHatClosed, "x.x.x.x.x.x.x.x.", kHatLevel);
   SnareFill(w);
-  w.Line(chMelody, kMallet, 0, kBuildUp, 44);
-  w.Line(chEcho, kMallet, 3, kBuildUp, 14);
+  w.Line(chMelody, kMallet, 0, kBuildUp, kMelodyLevel);
+  w.Line(chEcho, kMallet, 3, kBuildUp, kEchoLevel);
   return w.Take();
 }
 

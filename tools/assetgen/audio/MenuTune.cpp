@@ -19,6 +19,10 @@ constexpr std::string_view kMelodyB2 =
 constexpr std::string_view kBridge = "C6:8 B5:4 A5:4  G5:8 E5:4 B4:4  A5:4 G5:4 F5:4 E5:4  D5:8 G5:6 -:2";
 constexpr std::string_view kCounterLine = "G4:16 E4:16 F4:8 A4:8 G4:8 B4:6 -:2";
 
+// Channel levels (0..64), balanced by measuring each layer's loudness in a render.
+constexpr int kMelodyLevel = 60, kEchoLevel = 18, kCounterLevel = 24, kArpLevel = 20, kPadLevel = 26;
+constexpr int kBassLevel = 34, kKickLevel = 46, kSnareLevel = 34, kHatLevel = 30;
+
 constexpr std::string_view kKickSteps = "x.......x.x.....";
 constexpr std::string_view kSnareSteps = "....x.......x..o";
 constexpr std::string_view kHatSteps = "..x...x...x...xo";
@@ -31,28 +35,29 @@ TPatternWriter Backing(const Chords& chords, bool arpeggio) {
   w.Pan(chPad1, 0x60);
   w.Pan(chPad3, 0xa0);
   w.Pan(chHat, 0xa8);
-  w.Pads(chords, 26);
-  w.Bass(chords, kBassRound, "R:6 R:2 F:4 O:4", 36, 52);
-  if (arpeggio) w.Arpeggio(chords, kMallet, "01232101", 2, 12, 14);
+  w.Pads(chords, kPadLevel);
+  w.Bass(chords, kBassRound, "R:6 R:2 F:4 O:4", 36, kBassLevel);
+  if (arpeggio) w.Arpeggio(chords, kMallet, "01232101", 2, 12, kArpLevel);
   return w;
 }
 
 void Drums(TPatternWriter& w, bool snare) {
-  w.Groove(chKick, kKick, kKickSteps, 44);
-  if (snare) w.Groove(chSnare, kSnare, kSnareSteps, 26);
-  w.Groove(chHat, kHatClosed, kHatSteps, 20);
+  w.Groove(chKick, kKick, kKickSteps, kKickLevel);
+  if (snare) w.Groove(chSnare, kSnare, kSnareSteps, kSnareLevel);
+  w.Groove(chHat, kHatClosed, kHatSteps, kHatLevel);
 }
 
 // The melody on the mallet with a soft echo three rows behind it, panned to the other side.
 void Melody(TPatternWriter& w, std::string_view line, int transpose = 0) {
-  w.Line(chMelody, kMallet, 0, line, 46, transpose);
-  w.Line(chEcho, kMallet, 3, line, 14, transpose);
+  w.Line(chMelody, kMallet, 0, line, kMelodyLevel, transpose);
+  w.Line(chEcho, kMallet, 3, line, kEchoLevel, transpose);
 }
 
 TXmPattern Intro() {
   TPatternWriter w = Backing({"C", "Am", "F", "G"}, true);
-  w.Groove(chHat, kHatClosed, std::string(32, '.') + std::string(kHatSteps) + std::string(kHatSteps), 18);
-  w.Line(chMelody, kMallet, 48, "G4:4 A4:4 B4:4 D5:4", 36);
+  w.Groove(chHat, kHatClosed, std::string(32, '.') + std::string(kHatSteps) + std::string(kHatSteps),
+           kHatLevel);
+  w.Line(chMelody, kMallet, 48, "G4:4 A4:4 B4:4 D5:4", kMelodyLevel * 3 / 4);
   return w.Take();
 }
 
@@ -87,24 +92,24 @@ TXmPattern SectionB2() {
 TXmPattern SectionA3() {
   TPatternWriter w = Backing({"C", "Am", "F", "G"}, true);
   Drums(w, true);
-  w.Line(chMelody, kMallet, 0, kMelodyA, 46);
-  w.Line(chEcho, kLead, 0, kCounterLine, 20);
+  w.Line(chMelody, kMallet, 0, kMelodyA, kMelodyLevel);
+  w.Line(chEcho, kLead, 0, kCounterLine, kCounterLevel);
   return w.Take();
 }
 
 TXmPattern Bridge() {
   TPatternWriter w = Backing({"Am", "Em", "F", "G"}, true);
-  w.Groove(chKick, kKick, "x...............", 40);
-  w.Groove(chHat, kHatClosed, "....x.......x...", 18);
-  w.Line(chMelody, kLead, 0, kBridge, 34);
+  w.Groove(chKick, kKick, "x...............", kKickLevel);
+  w.Groove(chHat, kHatClosed, "....x.......x...", kHatLevel);
+  w.Line(chMelody, kLead, 0, kBridge, kMelodyLevel * 3 / 4);
   return w.Take();
 }
 
 TXmPattern SectionA4() {
   TPatternWriter w = Backing({"C", "Am", "Dm", "G7"}, true);
   Drums(w, true);
-  w.Line(chMelody, kMallet, 0, kMelodyA2, 44);
-  w.Line(chEcho, kMallet, 0, kMelodyA2, 22, 12);
+  w.Line(chMelody, kMallet, 0, kMelodyA2, kMelodyLevel);
+  w.Line(chEcho, kMallet, 0, kMelodyA2, kEchoLevel + 6, 12);
   return w.Take();
 }
 

@@ -148,7 +148,11 @@ double Peak(const Signal& s) {
   return peak;
 }
 
-double LoudestRms(const Signal& s, int rate) {
+double LoudestRms(const Signal& signal, int rate) {
+  // The ear hears low rumble as quieter than its energy suggests, so weigh it down before measuring.
+  Signal s = signal;
+  Filter(
+      s, TFilterMode::HighPass, [](double) { return 120.0; }, 1.2, rate);
   const size_t window = static_cast<size_t>(0.05 * rate);
   double sum = 0, loudest = 0;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -184,6 +188,7 @@ Signal Bell(double frequency, double seconds, double tau, int rate) {
     ApplyDecay(partial, 0.002, tau / ratio, rate);  // upper partials die away first, as in a real bell
     MixInto(out, partial, 0, level, rate);
   }
+  FadeEnds(out, 0, std::min(0.03, seconds / 4), rate);
   return out;
 }
 
@@ -191,6 +196,7 @@ Signal Thump(double f0, double f1, double seconds, double tau, int rate) {
   Signal out = Oscillate(
       TWave::Sine, seconds, [&](double t) { return f1 + (f0 - f1) * std::exp(-t / (tau * 0.5)); }, rate);
   ApplyDecay(out, 0.003, tau, rate);
+  FadeEnds(out, 0, std::min(0.03, seconds / 4), rate);
   return out;
 }
 
@@ -200,5 +206,6 @@ Signal NoiseBurst(double seconds, uint32_t seed, TFilterMode mode, double cutoff
   Filter(
       out, mode, [&](double) { return cutoff; }, damping, rate);
   ApplyDecay(out, attack, tau, rate);
+  FadeEnds(out, 0, std::min(0.03, seconds / 4), rate);
   return out;
 }

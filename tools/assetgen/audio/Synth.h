@@ -58,7 +58,8 @@ void MixInto(Signal& dst, const Signal& src, double at, double gain, int rate = 
 void Saturate(Signal& s, double drive);
 
 double Peak(const Signal& s);
-// The loudest RMS over any 50 ms window: a rough measure of how loud a short sound feels.
+// The loudest RMS over any 50 ms window, deep bass weighed down: a rough measure of how loud a short
+// sound feels.
 double LoudestRms(const Signal& s, int rate = kEffectRate);
 // Scales to the peak level, then down further if the sound would feel louder than the loudness target.
 void Normalise(Signal& s, double peak, double loudness, int rate = kEffectRate);
