@@ -73,13 +73,13 @@ void CloudPuffs(cairo_t* cr, double w, double h, uint64_t seed) {
     cairo_arc(cr, -w * 0.4 + w * 0.8 * t, -h * 0.12 + r * 0.5 * std::sin(t * kPi), r, 0, 2 * kPi);
   }
   RoundRectPath(cr, -w * 0.42, -h * 0.32, w * 0.84, h * 0.3, h * 0.15);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  // Stroke every puff first and fill over it, so only the outer rim keeps an outline.
   cairo_path_t* path = cairo_copy_path(cr);
-  FillVertical(cr, Hex(0xffffff), Hex(0xd6e4f5), h * 0.4, -h * 0.35);
-  cairo_append_path(cr, path);
-  SetColor(cr, Hex(0x8a9ac8), 0.8);
-  cairo_set_line_width(cr, Px(cr, 2));
+  SetColor(cr, Hex(0x8a9ac8), 0.9);
+  cairo_set_line_width(cr, Px(cr, 4));
   cairo_stroke(cr);
+  cairo_append_path(cr, path);
+  FillVertical(cr, Hex(0xffffff), Hex(0xd6e4f5), h * 0.4, -h * 0.35);
   cairo_path_destroy(path);
 }
 
