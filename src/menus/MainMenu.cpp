@@ -1,7 +1,11 @@
 #include "menus/MainMenu.h"
 
 #include "game/Game.h"
+#include "menus/ExitMenu.h"
+#include "menus/HelpMenu.h"
 #include "menus/MenuFigures.h"
+#include "menus/OptMenu.h"
+#include "menus/RecordsMenu.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
 #include "shell/MainForm.h"
@@ -109,25 +113,29 @@ void StartNewGame() {
   HideMenuScene();
   MainForm->StopMusic("1");
   if (!Game->FResourcesCreated) Game->CreateResources();
+  HelpMenu->HideAll();
+  OptMenu->Hide();
+  RecordsMenu->Hide();
   MenuScene = 0;
 }
 
 void OpenOptions() {
   MainMenu->Hide();
   MainMenu->Show();
-  GameState = gsOptions;
-  SettingsCopy = Settings;
+  OptMenu->Open();
 }
 
 void OpenRecords() {
   MainMenu->Hide();
   MainMenu->Show();
+  RecordsMenu->Show();
   GameState = gsRecords;
 }
 
 void OpenHelp() {
   MainMenu->Hide();
   MainMenu->Show();
+  HelpMenu->Show();
   GameState = gsHelp;
 }
 
@@ -138,6 +146,7 @@ void OpenMoreGames() {
 void OpenExitMenu() {
   MainMenu->Hide();
   MainMenu->Show();
+  ExitMenu->Show();
   GameState = gsExitQuestion;
 }
 

@@ -37,10 +37,6 @@ bool In(double x, double y, const TArea& area) {
   return area.Contains(x, y);
 }
 
-bool ModifierHeld(int32_t left, int32_t right) {
-  return iKeyDown(left) || iKeyDown(right);
-}
-
 void PrintHalf(const std::string& text, float x, float y) {
   PrintMik(text, x, y, 0.5f, 0.5f);
 }

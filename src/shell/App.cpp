@@ -9,6 +9,7 @@
 #include "engine/Paths.h"
 #include "game/Game.h"
 #include "game/GameTrace.h"
+#include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
@@ -40,6 +41,8 @@ bool CloseOpensExitQuestion() {
 void OnClose() {
   if (!CloseOpensExitQuestion()) return;
   MainMenu->Hide();
+  ExitMenu->FSelected = 2;
+  ExitMenu->Show();
   GameState = gsExitQuestion;
 }
 

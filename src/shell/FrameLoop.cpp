@@ -6,7 +6,9 @@
 #include "game/Game.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuFigures.h"
+#include "menus/MenuScreens.h"
 #include "platform/Platform.h"
+#include "promo/Share.h"
 #include "shell/Globals.h"
 #include "shell/Input.h"
 #include "shell/MainForm.h"
@@ -38,12 +40,7 @@ void AnimateSun() {
   iSpriteOrientationSet(SunSprite, static_cast<float>(SunAngle));
 }
 
-void DrawScreenOfState() {
-  switch (GameState) {
-    default:
-      break;
-  }
-}
+void DrawScreenOfState() { DrawMenuOfState(); }
 
 bool ShowsGameNumbers() {
   bool inGame = GameState == gsPlaying || GameState == gsPaused || GameState == gsQuitQuestion;
@@ -57,7 +54,11 @@ void TMainForm::ThreeImpactRun() {
     RunIntro();
     return;
   }
-  if (GameState == gsPromo) return;
+  if (GameState == gsPromo) {
+    ShareScreen->UpdateHover();
+    ShareScreen->Frame();
+    return;
+  }
   // A file that cannot be written ends the action under way, never the game.
   try {
     ReadKeyboard();

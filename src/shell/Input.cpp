@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "game/GameKeys.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuScreens.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
 #include "shell/MainForm.h"
@@ -166,6 +167,7 @@ void ReadKeyboard() {
       ReadGameKeys();
       break;
     default:
+      ReadMenuKeys();
       break;
   }
 }
@@ -179,6 +181,7 @@ void TrackPointer() {
         MainMenuHover(x, y);
         break;
       default:
+        TrackMenuPointer(x, y);
         break;
     }
   }
@@ -194,6 +197,7 @@ void HandleClicks() {
       MainMenuClicks(x, y);
       break;
     default:
+      HandleMenuClick(x, y);
       break;
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/Paths.h"
 #include "game/Game.h"
 #include "menus/MainMenu.h"
+#include "menus/MenuScreens.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
 #include "shell/Links.h"
@@ -45,6 +46,7 @@ void TMainForm::FormCreate() {
   MenuScene = 1;
   LoadStartupFiles();
   MainMenu = new TMainMenu;
+  CreateMenus();
   Game = new TGame;
   if (!RestartRecord.Restarted) {
     GameState = gsMainMenu;

@@ -4,6 +4,8 @@
 #include "game/Game.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuFigures.h"
+#include "menus/MenuScreens.h"
+#include "promo/Share.h"
 #include "shell/Globals.h"
 #include "shell/MainForm.h"
 #include "shell/Packs.h"
@@ -119,6 +121,7 @@ void RestoreGame() {
 void BuildMenus() {
   DrawLoading();
   MainMenu->BuildSprites();
+  BuildMenuSprites();
   DrawLoading();
 }
 
@@ -140,6 +143,7 @@ void ShowScreenOfState() {
       MainMenu->Show();
       break;
     default:
+      ShowMenuOfState();
       break;
   }
 }
@@ -200,6 +204,8 @@ void TMainForm::ThreeImpactInit() {
   ShowCursor();
   MenuChangeSound = iSoundCreate("sound\\mainmenuchg.WAV", 0);
   iSpriteHide(LoadingSprite);
+  ShareScreen = new TShareScreen;
+  ShareScreen->Load();
   if (GameState == gsPlaying || GameState == gsPaused || GameState == gsQuitQuestion ||
       GameState == gsLevelStart)
     ShowGameSprites();
