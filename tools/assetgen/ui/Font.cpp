@@ -21,7 +21,7 @@ constexpr int kLineHeight = 64;
 constexpr int kEmPixels = 68;
 constexpr int kAtlasWidth = 1024;
 constexpr int kPadding = 2;
-constexpr int kCell = 60;       // every glyph's advance
+constexpr int kCell = 57;       // every glyph's advance
 constexpr int kCellMargin = 4;  // wide letters are narrowed to leave this much to their neighbours
 
 // The Unicode character of a MIK code, 0 when the code has no letter.

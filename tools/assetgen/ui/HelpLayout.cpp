@@ -61,7 +61,7 @@ void LeftColumn(cairo_t* cr, const HelpRow& row, double cy) {
     std::vector<double> widths;
     double total = 0;
     for (const std::string& k : row.keys) {
-      widths.push_back(std::max(44.0, TextWidth(cr, k, 20) + 22));
+      widths.push_back(std::max(40.0, TextWidth(cr, k, 18) + 18));
       total += widths.back() + 6;
     }
     double x = 75 - total / 2 + 3;
@@ -80,19 +80,26 @@ void LeftColumn(cairo_t* cr, const HelpRow& row, double cy) {
   }
 }
 
-double TextRow(cairo_t* cr, const HelpRow& row, double top) {
+double StripHeight() {
+  return 72 + 26;
+}
+
+double RowHeight(cairo_t* cr, const HelpRow& row) {
+  if (!row.captions.empty()) return StripHeight();
+  return std::max(kRowMinHeight, Wrap(cr, row.text, kTextRight - kTextLeft).size() * kLineStep);
+}
+
+void TextRow(cairo_t* cr, const HelpRow& row, double top, double height) {
   const std::vector<std::string> lines = Wrap(cr, row.text, kTextRight - kTextLeft);
-  const double height = std::max(kRowMinHeight, lines.size() * kLineStep);
   LeftColumn(cr, row, top + height / 2);
   double y = top + height / 2 - (lines.size() - 1) * kLineStep / 2;
   for (const std::string& line : lines) {
     DrawPlain(cr, line, kTextLeft, y, kTextSize, kInk);
     y += kLineStep;
   }
-  return height;
 }
 
-double Strip(cairo_t* cr, const HelpRow& row, double top) {
+void Strip(cairo_t* cr, const HelpRow& row, double top) {
   const double size = 72;
   const double step = (kWidth - 60.0) / row.icons.size();
   for (size_t i = 0; i < row.icons.size(); ++i) {
@@ -101,17 +108,27 @@ double Strip(cairo_t* cr, const HelpRow& row, double top) {
     const std::string& caption = row.captions[i];
     DrawPlain(cr, caption, cx - TextWidth(cr, caption, 19) / 2, top + size + 14, 19, {0.45, 0.15, 0.55});
   }
-  return size + 26;
 }
 
 }  // namespace
 
+// Rows share the page's height: the space left over goes evenly between them, within limits.
 Bytes DrawHelpPage(const HelpPage& page) {
   Canvas canvas(kWidth, kHeight);
   cairo_t* cr = canvas.Cr();
   Background(cr);
   double top = Title(cr, page.title);
-  for (const HelpRow& row : page.rows)
-    top += (row.captions.empty() ? TextRow(cr, row, top) : Strip(cr, row, top)) + kRowGap;
+  std::vector<double> heights;
+  double content = 0;
+  for (const HelpRow& row : page.rows) content += heights.emplace_back(RowHeight(cr, row));
+  const double gap = std::clamp((kHeight - 12 - top - content) / (page.rows.size() + 0.5), kRowGap, 40.0);
+  top += gap / 2;
+  for (size_t i = 0; i < page.rows.size(); ++i) {
+    if (page.rows[i].captions.empty())
+      TextRow(cr, page.rows[i], top, heights[i]);
+    else
+      Strip(cr, page.rows[i], top);
+    top += heights[i] + gap;
+  }
   return canvas.Png();
 }

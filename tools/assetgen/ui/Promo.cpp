@@ -15,7 +15,7 @@ struct Rect {
 };
 
 constexpr Rect kSiteButton{230, 380, 340, 64};
-constexpr Rect kExitButton{300, 480, 200, 50};
+constexpr Rect kExitButton{280, 480, 240, 50};
 constexpr int kCountdownSeconds = 5;
 constexpr double kButtonScale = 2.0;  // button pictures at twice their size on screen
 
@@ -31,9 +31,9 @@ Bytes Background() {
   cairo_arc(cr, 400, 1050, 560, 0, 2 * M_PI);  // a green hill along the bottom
   FillVertical(cr, 490, 700, {0.55, 0.9, 0.4}, {0.2, 0.6, 0.25});
   StrokeInk(cr, 4);
-  DrawIcon(cr, Icon::Spaceman, 120, 420, 150);
-  DrawIcon(cr, Icon::Diamond, 690, 430, 70);
-  DrawIcon(cr, Icon::Raven, 660, 120, 90);
+  DrawIcon(cr, Icon::Spaceman, 110, 475, 140);
+  DrawIcon(cr, Icon::Diamond, 690, 450, 70);
+  DrawIcon(cr, Icon::Raven, 700, 55, 80);
   TextLook title;
   title.size = 70;
   title.outline = 5;
@@ -45,7 +45,9 @@ Bytes Background() {
   line.top = {1, 1, 1};
   line.bottom = {0.9, 0.95, 1};
   DrawTextCentred(cr, "Tumblewick ждет вас снова.", 400, 245, line);
-  DrawTextCentred(cr, "Новости и другие игры на нашей странице:", 400, 330, line);
+  const std::string invite = "Новости и другие игры на нашей странице:";
+  line.size = FitSize(cr, invite, line.size, 680);
+  DrawTextCentred(cr, invite, 400, 330, line);
   return c.Png();
 }
 
@@ -78,7 +80,9 @@ Bytes Button(const Rect& r, const std::string& label, Face face) {
     SetColour(cr, kCream);
     cairo_fill_preserve(cr);
     StrokeInk(cr, 2 * s);
-    DrawTextCentred(cr, label, (w - 2 * badge - 8 * s) / 2, h / 2, look);
+    const double room = w - 2 * badge - 4 * m;
+    look.size = FitSize(cr, label, look.size, room - 2 * m);
+    DrawTextCentred(cr, label, m + room / 2, h / 2, look);
   } else {
     DrawTextCentred(cr, label, w / 2, h / 2, look);
   }
@@ -94,7 +98,8 @@ Bytes Text(const std::string& s) {
   return Bytes(s.begin(), s.end());
 }
 
-// The number sits in the waiting face's badge: x is its left end, y its middle, in screen pixels.
+// The number sits in the waiting face's badge: x is the left end of its letter cell (half a cell,
+// 17 pixels at the default size 20, left of the badge's centre), y its middle, in screen pixels.
 std::string ConfigIni() {
   const int badgeCentreX = kExitButton.left + kExitButton.width - 4 - kExitButton.height * 36 / 100 - 4;
   std::string ini = "2\nwdata/thanks.png\n";
@@ -102,7 +107,7 @@ std::string ConfigIni() {
   ini += "wdata/site.png\nwdata/site_hover.png\nwdata/tumblewick.url\n";
   ini += RectLine(kExitButton) + RectLine(kExitButton) + RectLine(kExitButton);
   ini += "wdata/exit.png\nwdata/exit_hover.png\nwdata/exit_wait.png\n";
-  ini += std::to_string(badgeCentreX - 7) + " " + std::to_string(kExitButton.top + kExitButton.height / 2) +
+  ini += std::to_string(badgeCentreX - 17) + " " + std::to_string(kExitButton.top + kExitButton.height / 2) +
          "\n";
   ini += std::to_string(kCountdownSeconds) + "\n";
   ini += "43 29 58\nFALSE\n";

@@ -108,8 +108,8 @@ Bytes LevelComplete() {
   look.outline = 6;
   look.top = {0.85, 1, 0.5};
   look.bottom = {0.25, 0.75, 0.2};
-  look.glow = 18;
-  look.glowColour = {1, 1, 0.6, 0.4};
+  look.glow = 12;
+  look.glowColour = {1, 0.95, 0.5, 0.3};
   DrawTextCentred(cr, "УРОВЕНЬ", 400, 255, look);
   DrawTextCentred(cr, "ПРОЙДЕН!", 400, 350, look);
   const double stars[][3] = {{130, 210, 70}, {670, 210, 70}, {160, 390, 46}, {640, 390, 46}};
@@ -120,7 +120,7 @@ Bytes LevelComplete() {
 Bytes Pause() {
   Canvas c(800, 600);
   cairo_t* cr = c.Cr();
-  Plate(cr, 400, 300, 520, 200);
+  Plate(cr, 400, 300, 620, 200);
   TextLook look;
   look.size = 96;
   look.outline = 6;
