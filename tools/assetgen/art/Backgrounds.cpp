@@ -35,11 +35,14 @@ void Hills(cairo_t* cr, Rng& rng, double x0, double x1, double baseY, double amp
   cairo_stroke(cr);
 }
 
+// A faint cloud of the far sky: overlapping puffs filled as one shape.
 void SoftCloud(cairo_t* cr, double x, double y, double size, double alpha) {
   for (int i = 0; i < 5; ++i) {
     const double dx = (i - 2) * size * 0.45, r = size * (0.45 - 0.06 * std::abs(i - 2));
+    cairo_new_sub_path(cr);
     cairo_arc(cr, x + dx, y + r * 0.3, r, 0, 2 * kPi);
   }
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   SetColor(cr, {1, 1, 1}, alpha);
   cairo_fill(cr);
 }

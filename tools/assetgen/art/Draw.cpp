@@ -172,11 +172,11 @@ void Limb2(cairo_t* cr, Point a, Point b, Point c, double width, Rgb col) {
 void Eye(cairo_t* cr, double cx, double cy, double rx, double ry, double lookX, double lookY) {
   EllipsePath(cr, cx, cy, rx, ry);
   PaintFlat(cr, {1, 1, 1});
-  const double px = cx + lookX * rx * 0.4, py = cy + lookY * ry * 0.4;
-  EllipsePath(cr, px, py, rx * 0.55, ry * 0.55);
+  const double px = cx + lookX * rx * 0.3, py = cy + lookY * ry * 0.3;
+  EllipsePath(cr, px, py, rx * 0.64, ry * 0.64);
   SetColor(cr, kInk);
   cairo_fill(cr);
-  EllipsePath(cr, px - rx * 0.18, py + ry * 0.2, rx * 0.2, ry * 0.2);
+  EllipsePath(cr, px - rx * 0.15, py + ry * 0.25, rx * 0.24, ry * 0.24);
   SetColor(cr, {1, 1, 1});
   cairo_fill(cr);
 }

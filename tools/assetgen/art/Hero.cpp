@@ -49,28 +49,28 @@ double HipHeight(const HeroPose& p) {
 }
 
 void DrawLeg(cairo_t* cr, const Leg& leg, Rgb suit, Rgb boot) {
-  Limb2(cr, leg.hip, leg.knee, leg.foot, 0.26, suit);
-  EllipsePath(cr, leg.foot.x + 0.07, leg.foot.y - 0.02, 0.22, kBoot);
+  Limb2(cr, leg.hip, leg.knee, leg.foot, 0.3, suit);
+  EllipsePath(cr, leg.foot.x + 0.08, leg.foot.y - 0.02, 0.25, kBoot);
   Paint(cr, boot);
 }
 
 void DrawArm(cairo_t* cr, Point shoulder, double upper, double fore, Rgb suit) {
   const Point elbow = Swing(shoulder, kUpperArm, upper);
   const Point hand = Swing(elbow, kForearm, fore);
-  Limb2(cr, shoulder, elbow, hand, 0.2, suit);
-  cairo_arc(cr, hand.x, hand.y, 0.12, 0, 2 * kPi);
+  Limb2(cr, shoulder, elbow, hand, 0.23, suit);
+  cairo_arc(cr, hand.x, hand.y, 0.14, 0, 2 * kPi);
   Paint(cr, kTrim);
 }
 
 void DrawBackpack(cairo_t* cr) {
-  RoundRectPath(cr, -0.64, 0.02, 0.36, 0.9, 0.12);
+  RoundRectPath(cr, -0.68, 0.02, 0.38, 0.9, 0.12);
   Paint(cr, kPack);
   RoundRectPath(cr, -0.6, -0.12, 0.2, 0.16, 0.05);
   Paint(cr, Hex(0x8a8fa8));
 }
 
 void DrawTorso(cairo_t* cr) {
-  RoundRectPath(cr, -0.4, -0.12, 0.8, 1.07, 0.3);
+  RoundRectPath(cr, -0.44, -0.12, 0.88, 1.07, 0.32);
   Paint(cr, kSuit);
   cairo_rectangle(cr, -0.38, 0.02, 0.77, 0.13);
   PaintFlat(cr, Hex(0x7f8bd8));
@@ -97,8 +97,13 @@ void DrawEyes(cairo_t* cr, Face face) {
       cairo_line_to(cr, x + 0.07, ey - 0.07);
       cairo_stroke(cr);
     } else {
-      const double r = face == Face::Surprised ? 0.11 : 0.1;
-      Eye(cr, x, ey, r * 0.85, r * 1.25, face == Face::Surprised ? 0 : 0.6, 0.1);
+      const double r = face == Face::Surprised ? 0.1 : 0.085;
+      EllipsePath(cr, x + 0.02, ey, r, r * 1.35);
+      SetColor(cr, kInk);
+      cairo_fill(cr);
+      cairo_arc(cr, x + 0.045, ey + r * 0.5, r * 0.38, 0, 2 * kPi);
+      SetColor(cr, {1, 1, 1});
+      cairo_fill(cr);
     }
   }
 }
@@ -136,7 +141,7 @@ void DrawHead(cairo_t* cr, Face face) {
   cairo_stroke(cr);
   cairo_arc(cr, -0.28, 2.2, 0.08, 0, 2 * kPi);
   Paint(cr, kTrim);
-  cairo_arc(cr, 0.14, 1.42, 0.42, 0, 2 * kPi);
+  cairo_arc(cr, 0.14, 1.42, 0.45, 0, 2 * kPi);
   Paint(cr, kSkin);
   EllipsePath(cr, 0.02, 1.32, 0.07, 0.05);
   SetColor(cr, Hex(0xff8fa0), 0.7);
@@ -144,13 +149,13 @@ void DrawHead(cairo_t* cr, Face face) {
   DrawEyes(cr, face);
   DrawMouth(cr, face);
   // The glass bubble with its shine.
-  cairo_arc(cr, 0.08, 1.45, 0.56, 0, 2 * kPi);
+  cairo_arc(cr, 0.08, 1.45, 0.6, 0, 2 * kPi);
   SetColor(cr, kGlass, 0.22);
   cairo_fill_preserve(cr);
   SetColor(cr, kInk);
   cairo_set_line_width(cr, Px(cr, kOutlinePixels));
   cairo_stroke(cr);
-  cairo_arc(cr, 0.08, 1.45, 0.44, 0.6 * kPi, 0.95 * kPi);
+  cairo_arc(cr, 0.08, 1.45, 0.48, 0.6 * kPi, 0.95 * kPi);
   SetColor(cr, {1, 1, 1}, 0.85);
   cairo_set_line_width(cr, 0.07);
   cairo_stroke(cr);
@@ -251,7 +256,7 @@ HeroPose JumpPose(int frame) {
 
 // Both arms go up in a V, with a little hop at the top of the cheer.
 HeroPose CheerPose(int frame) {
-  static const double kArm[5] = {100, 150, 168, 150, 100};
+  static const double kArm[5] = {95, 128, 140, 128, 95};
   static const double kLift[5] = {0, 0.12, 0.3, 0.12, 0};
   HeroPose p;
   p.armF = kArm[frame - 1];

@@ -162,7 +162,7 @@ Bytes PanelPicture() {
   cairo_fill(cr);
   Flag(cr, -9.6, -0.95);
   Gem(cr, 1.4, -0.95);
-  for (double x : {-13.5, -12.2, -4.7, 8.8 - 14}) {
+  for (double x : {-15.0, -14.3}) {
     cairo_arc(cr, x, -0.95, 0.16, 0, 2 * kPi);
     Paint(cr, Hex(0xffe14a));
   }

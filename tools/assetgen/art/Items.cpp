@@ -69,10 +69,10 @@ Bytes SnowFrame(int frame) {
     cairo_restore(cr);
   }
   SetColor(cr, kInk);
-  cairo_set_line_width(cr, 0.17);
+  cairo_set_line_width(cr, 0.13);
   cairo_stroke_preserve(cr);
   SetColor(cr, Hex(0xbfeeff));
-  cairo_set_line_width(cr, 0.09);
+  cairo_set_line_width(cr, 0.065);
   cairo_stroke(cr);
   cairo_arc(cr, 0, 0, 0.16, 0, 2 * kPi);
   Paint(cr, Hex(0xe8fbff));

@@ -40,8 +40,7 @@ void Leg(cairo_t* cr, const KangarooPose& p, double by, double dx, Rgb fur) {
   Paint(cr, Darker(fur, 0.1));
 }
 
-void Head(cairo_t* cr, const KangarooPose& p, double by) {
-  const double hx = 0.45 + p.reach, hy = by + 0.45;
+void Ears(cairo_t* cr, double hx, double hy) {
   for (double dx : {-0.18, 0.02}) {
     EllipsePath(cr, hx + dx, hy + 0.5, 0.13, 0.36, -15);
     Paint(cr, kFur);
@@ -49,28 +48,50 @@ void Head(cairo_t* cr, const KangarooPose& p, double by) {
     SetColor(cr, kInner);
     cairo_fill(cr);
   }
-  // The lower jaw drops as the mouth opens.
-  EllipsePath(cr, hx + 0.4, hy - 0.17 - 0.18 * p.mouth, 0.24, 0.1, -10 - 25 * p.mouth);
-  Paint(cr, kBelly);
-  if (p.mouth > 0) {
-    EllipsePath(cr, hx + 0.42, hy - 0.1 - 0.08 * p.mouth, 0.2, 0.05 + 0.12 * p.mouth);
+}
+
+// The snout: the lower jaw swings down from its back end, showing the mouth and teeth.
+void Snout(cairo_t* cr, double hx, double hy, double mouth) {
+  if (mouth > 0) {
+    PolygonPath(cr, {{hx + 0.2, hy - 0.05}, {hx + 0.72, hy - 0.05}, {hx + 0.62, hy - 0.12 - 0.3 * mouth}});
     PaintFlat(cr, Hex(0x7a1f35));
-    for (double tx : {0.34, 0.48}) {
-      PolygonPath(cr, {{hx + tx - 0.04, hy - 0.02}, {hx + tx + 0.04, hy - 0.02}, {hx + tx, hy - 0.1}});
-      SetColor(cr, {1, 1, 1});
-      cairo_fill(cr);
-    }
   }
+  cairo_save(cr);
+  cairo_translate(cr, hx + 0.2, hy - 0.12);
+  cairo_rotate(cr, -0.6 * mouth);
+  EllipsePath(cr, 0.26, -0.02, 0.3, 0.09);
+  Paint(cr, kBelly);
+  if (mouth > 0)
+    for (double tx : {0.3, 0.45}) {
+      PolygonPath(cr, {{tx - 0.04, 0.06}, {tx + 0.04, 0.06}, {tx, 0.15}});
+      PaintFlat(cr, {1, 1, 1});
+    }
+  cairo_restore(cr);
+  EllipsePath(cr, hx + 0.4, hy + 0.0, 0.3, 0.16, -5);
+  Paint(cr, kBelly);
+  if (mouth > 0)
+    for (double tx : {0.42, 0.58}) {
+      PolygonPath(cr, {{hx + tx - 0.045, hy - 0.12}, {hx + tx + 0.045, hy - 0.12}, {hx + tx, hy - 0.24}});
+      PaintFlat(cr, {1, 1, 1});
+    }
+  cairo_arc(cr, hx + 0.68, hy + 0.04, 0.07, 0, 2 * kPi);
+  PaintFlat(cr, kInk);
+}
+
+void Head(cairo_t* cr, const KangarooPose& p, double by) {
+  const double hx = 0.45 + p.reach, hy = by + 0.45;
+  Ears(cr, hx, hy);
   EllipsePath(cr, hx, hy, 0.38, 0.33);
   Paint(cr, kFur);
-  EllipsePath(cr, hx + 0.38, hy - 0.04, 0.28, 0.17, -8);
-  Paint(cr, kBelly);
-  cairo_arc(cr, hx + 0.64, hy + 0.0, 0.07, 0, 2 * kPi);
-  PaintFlat(cr, kInk);
-  Eye(cr, hx + 0.12, hy + 0.1, 0.1, 0.13, 0.6, 0.1);
+  Snout(cr, hx, hy, p.mouth);
+  Eye(cr, hx + 0.12, hy + 0.12, 0.1, 0.13, 0.6, 0.1);
 }
 
 void DrawKangaroo(cairo_t* cr, const KangarooPose& p) {
+  // Drawn a size up around the spot where it stands.
+  cairo_translate(cr, 0, kGround);
+  cairo_scale(cr, 1.15, 1.15);
+  cairo_translate(cr, 0, -kGround);
   const double by = p.air - 0.35 * p.crouch;
   Tail(cr, by, p.air * 0.3 - p.feet * 0.15);
   Leg(cr, p, by, -0.12, Darker(kFur, 0.15));
@@ -103,7 +124,7 @@ KangarooPose JumpPose(int frame) {
 KangarooPose BitePose(int frame) {
   static const double kMouth[6] = {0.3, 0.8, 1, 0.35, 1, 0.2};
   const double m = kMouth[frame - 1];
-  return {0.15, 0, 0, m, 0.12 * m};
+  return {0.15, 0, 0, m, 0.25 * m};
 }
 
 void DrawFrame(cairo_t* cr, Act act, int frame, int) {

@@ -50,12 +50,15 @@ void Head(cairo_t* cr, const MousePose& p, double by) {
     SetColor(cr, kPink);
     cairo_fill(cr);
   }
-  if (p.mouth > 0) {
-    EllipsePath(cr, hx + 0.5, hy - 0.22 - 0.1 * p.mouth, 0.2, 0.06 + 0.16 * p.mouth);
-    PaintFlat(cr, Hex(0x7a1f35));
-  }
   cairo_arc(cr, hx, hy, 0.46, 0, 2 * kPi);
   Paint(cr, kFur);
+  if (p.mouth > 0) {
+    EllipsePath(cr, hx + 0.45, hy - 0.25 - 0.1 * p.mouth, 0.22, 0.08 + 0.17 * p.mouth);
+    PaintFlat(cr, Hex(0x7a1f35));
+    EllipsePath(cr, hx + 0.45, hy - 0.33 - 0.18 * p.mouth, 0.12, 0.06);
+    SetColor(cr, Hex(0xff6f8f));
+    cairo_fill(cr);
+  }
   EllipsePath(cr, hx + 0.45, hy - 0.08, 0.3, 0.2, -10);
   Paint(cr, kBelly);
   // Two big front teeth, bared when it bites.

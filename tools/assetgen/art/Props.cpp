@@ -11,46 +11,111 @@ constexpr double kPi = 3.14159265358979323846;
 // A platform's sprite is 7.2 x 4 units; its box is 5.5 x 1 units with the top at y = 0.5.
 constexpr double kTop = 0.5, kHalf = 2.85;
 
+enum class Hang { Roots, Icicles, Drips, Moss };
+
 struct BlockStyle {
   Rgb body, top, trim;
+  Hang hang;
   uint64_t seed;
 };
 
-void BlockBody(cairo_t* cr, const BlockStyle& s, Rng& rng) {
-  std::vector<Point> outline = {{-kHalf, kTop}, {kHalf, kTop}, {kHalf + 0.05, -0.1}};
-  for (double x = kHalf - 0.4; x > -kHalf + 0.3; x -= 0.55)
-    outline.push_back({x, -0.55 - rng.Uniform(0, 0.25)});
-  outline.push_back({-kHalf - 0.05, -0.1});
-  PolygonPath(cr, outline);
-  Paint(cr, s.body);
-  // Pebbles and hanging bits under the slab.
-  for (int i = 0; i < 5; ++i) {
-    EllipsePath(cr, rng.Uniform(-2.3, 2.3), rng.Uniform(-0.35, 0.1), rng.Uniform(0.1, 0.2),
-                rng.Uniform(0.06, 0.12));
-    SetColor(cr, Darker(s.body, 0.25), 0.6);
-    cairo_fill(cr);
-  }
-  for (int i = 0; i < 3; ++i) {
-    const double x = rng.Uniform(-2, 2), len = rng.Uniform(0.3, 0.6);
-    PolygonPath(cr, {{x - 0.18, -0.5}, {x + 0.18, -0.5}, {x, -0.5 - len}});
-    Paint(cr, Darker(s.body, 0.1));
+// The slab fills the box's width and bulges a little below it.
+void BlockOutline(cairo_t* cr) {
+  cairo_move_to(cr, -kHalf, kTop);
+  cairo_line_to(cr, kHalf, kTop);
+  cairo_curve_to(cr, kHalf + 0.06, 0.1, kHalf - 0.05, -0.3, 2.3, -0.5);
+  cairo_curve_to(cr, 1.8, -0.62, 1.5, -0.72, 0.8, -0.7);
+  cairo_curve_to(cr, 0.3, -0.8, -0.4, -0.78, -0.9, -0.7);
+  cairo_curve_to(cr, -1.5, -0.7, -1.9, -0.6, -2.3, -0.5);
+  cairo_curve_to(cr, -kHalf + 0.05, -0.3, -kHalf - 0.06, 0.1, -kHalf, kTop);
+  cairo_close_path(cr);
+}
+
+void Hanging(cairo_t* cr, const BlockStyle& s, Rng& rng) {
+  for (int i = 0; i < 4; ++i) {
+    const double x = -2.1 + 1.4 * i + rng.Uniform(-0.3, 0.3), len = rng.Uniform(0.35, 0.75);
+    const double y = -0.45 - 0.2 * std::cos(x / 2.8 * kPi / 2);
+    if (s.hang == Hang::Roots) {
+      cairo_move_to(cr, x, y + 0.1);
+      cairo_curve_to(cr, x + 0.2, y - len * 0.4, x - 0.2, y - len * 0.7, x + 0.05, y - len);
+      SetColor(cr, kInk);
+      cairo_set_line_width(cr, 0.1);
+      cairo_stroke_preserve(cr);
+      SetColor(cr, Hex(0x8a5a32));
+      cairo_set_line_width(cr, 0.05);
+      cairo_stroke(cr);
+    } else if (s.hang == Hang::Icicles) {
+      PolygonPath(cr, {{x - 0.14, y + 0.1}, {x + 0.14, y + 0.1}, {x, y - len}});
+      Paint(cr, Hex(0xd8f4ff));
+    } else {
+      RoundRectPath(cr, x - 0.1, y - len * 0.6, 0.2, len * 0.6 + 0.1, 0.1);
+      Paint(cr, s.hang == Hang::Drips ? s.top : Hex(0x5fae3a));
+    }
   }
 }
 
+void BlockBody(cairo_t* cr, const BlockStyle& s, Rng& rng) {
+  Hanging(cr, s, rng);
+  BlockOutline(cr);
+  Paint(cr, s.body);
+  cairo_save(cr);
+  BlockOutline(cr);
+  cairo_clip(cr);
+  // Layers of rock and a few embedded stones.
+  for (double y : {0.0, -0.35}) {
+    cairo_move_to(cr, -3, y);
+    for (double x = -3; x <= 3; x += 0.5) cairo_line_to(cr, x, y + rng.Uniform(-0.06, 0.06));
+    SetColor(cr, Darker(s.body, 0.3), 0.5);
+    cairo_set_line_width(cr, 0.05);
+    cairo_stroke(cr);
+  }
+  for (int i = 0; i < 6; ++i) {
+    EllipsePath(cr, rng.Uniform(-2.4, 2.4), rng.Uniform(-0.45, 0.15), rng.Uniform(0.1, 0.18),
+                rng.Uniform(0.06, 0.1));
+    SetColor(cr, Lighter(s.body, 0.3), 0.8);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+// The cap: a scalloped layer of grass, snow or icing with tufts and flowers on top.
 void BlockTop(cairo_t* cr, const BlockStyle& s, Rng& rng) {
-  std::vector<Point> cap = {{-kHalf - 0.1, kTop + 0.12}, {kHalf + 0.1, kTop + 0.12}};
-  for (double x = kHalf; x > -kHalf; x -= 0.35) cap.push_back({x, kTop - 0.18 - rng.Uniform(0, 0.14)});
-  PolygonPath(cr, cap);
+  cairo_move_to(cr, -kHalf - 0.1, kTop + 0.08);
+  cairo_line_to(cr, kHalf + 0.1, kTop + 0.08);
+  const double step = (2 * kHalf + 0.2) / 9;
+  for (double x = kHalf + 0.1; x > -kHalf; x -= step) {
+    const double dip = kTop - 0.3 - rng.Uniform(0, 0.12);
+    cairo_curve_to(cr, x, dip, x - step, dip, x - step, kTop - 0.04);
+  }
+  cairo_close_path(cr);
   Paint(cr, s.top);
-  cairo_move_to(cr, -kHalf + 0.1, kTop + 0.06);
-  cairo_line_to(cr, kHalf - 0.1, kTop + 0.06);
-  SetColor(cr, Lighter(s.top, 0.5), 0.8);
-  cairo_set_line_width(cr, 0.06);
+  cairo_move_to(cr, -kHalf + 0.1, kTop + 0.03);
+  cairo_line_to(cr, kHalf - 0.1, kTop + 0.03);
+  SetColor(cr, Lighter(s.top, 0.55), 0.9);
+  cairo_set_line_width(cr, 0.05);
   cairo_stroke(cr);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 7; ++i) {
+    const double x = rng.Uniform(-2.6, 2.6);
+    PolygonPath(cr, {{x - 0.1, kTop + 0.05},
+                     {x - 0.05, kTop + 0.2},
+                     {x, kTop + 0.08},
+                     {x + 0.06, kTop + 0.22},
+                     {x + 0.1, kTop + 0.05}});
+    SetColor(cr, Darker(s.top, 0.2));
+    cairo_fill(cr);
+  }
+  for (int i = 0; i < 3; ++i) {
     const double x = rng.Uniform(-2.4, 2.4);
-    cairo_arc(cr, x, kTop + 0.16, 0.09, 0, 2 * kPi);
-    PaintFlat(cr, s.trim);
+    for (int k = 0; k < 5; ++k) {
+      const double a = k * 2 * kPi / 5;
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x + 0.07 * std::cos(a), kTop + 0.13 + 0.07 * std::sin(a), 0.055, 0, 2 * kPi);
+    }
+    SetColor(cr, s.trim);
+    cairo_fill(cr);
+    cairo_arc(cr, x, kTop + 0.13, 0.035, 0, 2 * kPi);
+    SetColor(cr, Hex(0xffd23a));
+    cairo_fill(cr);
   }
 }
 
@@ -141,10 +206,10 @@ void Vine(cairo_t* cr, Rng& rng, double x, double length) {
 }  // namespace
 
 Frames BlockPictures() {
-  return {Block({Hex(0xa86a3a), Hex(0x5fcf4a), Hex(0xff6f8f), 3}),
-          Block({Hex(0x8fb8e8), Hex(0xf4fbff), Hex(0xbfe8ff), 4}),
-          Block({Hex(0xd8709a), Hex(0xffd0e6), Hex(0xffef7a), 5}),
-          Block({Hex(0x8a8aa0), Hex(0x74c04a), Hex(0xfff07a), 6})};
+  return {Block({Hex(0xa86a3a), Hex(0x5fcf4a), Hex(0xff6f8f), Hang::Roots, 3}),
+          Block({Hex(0x8fb8e8), Hex(0xf4fbff), Hex(0xbfe8ff), Hang::Icicles, 4}),
+          Block({Hex(0xd8709a), Hex(0xffd0e6), Hex(0xffef7a), Hang::Drips, 5}),
+          Block({Hex(0x8a8aa0), Hex(0x74c04a), Hex(0xfff07a), Hang::Moss, 6})};
 }
 
 Bytes SunPicture() {
