@@ -179,8 +179,9 @@ void SunFace(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
-void Vine(cairo_t* cr, Rng& rng, double x, double length) {
-  const double top = 6.2, bottom = top - length;
+// A vine from above the picture down to `bottom`, with leaves and a flower at its end.
+void Vine(cairo_t* cr, Rng& rng, double x, double bottom) {
+  const double top = 6.2, length = top - bottom;
   cairo_move_to(cr, x, top);
   cairo_curve_to(cr, x + 0.5, top - length * 0.3, x - 0.5, top - length * 0.7, x + 0.1, bottom);
   SetColor(cr, kInk);
@@ -189,7 +190,7 @@ void Vine(cairo_t* cr, Rng& rng, double x, double length) {
   SetColor(cr, Hex(0x4f9a3a));
   cairo_set_line_width(cr, 0.12);
   cairo_stroke(cr);
-  for (double y = top - 0.8; y > bottom + 0.2; y -= 0.7) {
+  for (double y = 0.2; y > bottom + 0.2; y -= 0.6) {
     const double side = rng.Below(2) ? 1 : -1;
     EllipsePath(cr, x + side * 0.3, y, 0.32, 0.15, side * 30);
     Paint(cr, Hex(0x6cc84a));
@@ -201,6 +202,42 @@ void Vine(cairo_t* cr, Rng& rng, double x, double length) {
   }
   cairo_arc(cr, x + 0.1, bottom, 0.13, 0, 2 * kPi);
   PaintFlat(cr, Hex(0xffd23a));
+}
+
+// A fringe of leaves along the top edge.
+void LeafFringe(cairo_t* cr, Rng& rng) {
+  for (double x = -2.9; x < 3; x += 0.32) {
+    const double len = rng.Uniform(0.35, 0.8), tilt = rng.Uniform(-25, 25);
+    EllipsePath(cr, x, -len * 0.5 + 0.1, 0.2, len * 0.6, tilt);
+    Paint(cr, rng.Below(2) ? Hex(0x5fbf46) : Hex(0x7ad35a));
+  }
+}
+
+// The saucer with its glass dome, its pilot and a ring of lights.
+void Saucer(cairo_t* cr) {
+  EllipsePath(cr, 0, 0.15, 1.4, 0.5);
+  Paint(cr, Hex(0x6a70a0));
+  cairo_arc(cr, 0, 1.3, 2.2, 0, kPi);
+  cairo_close_path(cr);
+  Paint(cr, Hex(0xaeeaff), 0.75);
+  // Our spaceman's little green friend waves from the dome.
+  cairo_arc(cr, 0.3, 2.0, 0.55, 0, 2 * kPi);
+  Paint(cr, Hex(0x9be36a));
+  for (double x : {0.1, 0.55}) Eye(cr, x, 2.1, 0.12, 0.17, 0.2, 0);
+  cairo_arc(cr, -1.0, 2.9, 0.7, 0.65 * kPi, 0.95 * kPi);
+  SetColor(cr, {1, 1, 1}, 0.8);
+  cairo_set_line_width(cr, 0.18);
+  cairo_stroke(cr);
+  EllipsePath(cr, 0, 0.95, 4.8, 0.95);
+  Paint(cr, Hex(0xd0d4ea));
+  EllipsePath(cr, 0, 1.25, 4.2, 0.35);
+  SetColor(cr, Hex(0xffffff), 0.35);
+  cairo_fill(cr);
+  const Rgb lights[3] = {Hex(0xff5a6a), Hex(0xffe14a), Hex(0x5ae0ff)};
+  for (int i = 0; i < 7; ++i) {
+    cairo_arc(cr, -3.6 + 1.2 * i, 0.65, 0.2, 0, 2 * kPi);
+    Paint(cr, lights[i % 3]);
+  }
 }
 
 }  // namespace
@@ -227,9 +264,24 @@ Bytes SunPicture() {
   return pic.Png();
 }
 
+// The menu's cloud dozes beside the sun.
 Bytes MenuCloudPicture() {
   Picture pic(20.48, 10.24, kScreenPpu);
-  CloudPuffs(pic.Cr(), 20.48, 10.24, 7);
+  cairo_t* cr = pic.Cr();
+  CloudPuffs(cr, 15, 7, 7);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, 0.16);
+  for (double x : {-1.3, 1.3}) {
+    cairo_arc_negative(cr, x, 0.1, 0.45, -0.15 * kPi, -0.85 * kPi);
+    cairo_stroke(cr);
+  }
+  cairo_arc_negative(cr, 0, -0.5, 0.5, -0.2 * kPi, -0.8 * kPi);
+  cairo_stroke(cr);
+  for (double x : {-2.3, 2.3}) {
+    EllipsePath(cr, x, -0.5, 0.5, 0.28);
+    SetColor(cr, Hex(0xff9ab0), 0.6);
+    cairo_fill(cr);
+  }
   return pic.Png();
 }
 
@@ -240,48 +292,28 @@ Bytes CloudPicture(int kind) {
 }
 
 // Vines hanging from the top left of the menu scene; only the lower half of the picture shows.
+// The long ones keep to the sides so the sun's face behind stays in view.
 Bytes MenuDecoration() {
   Picture pic(6, 12, kItemPpu);
   cairo_t* cr = pic.Cr();
   Rng rng(9);
-  const double xs[4] = {-2.2, -0.9, 0.5, 1.9};
-  const double lengths[4] = {9.5, 7.2, 10.6, 8.0};
-  for (int i = 0; i < 4; ++i) Vine(cr, rng, xs[i], lengths[i]);
+  const double xs[5] = {-2.6, -1.95, -0.5, 1.7, 2.4};
+  const double bottoms[5] = {-4.6, -2.9, -1.2, -2.2, -3.8};
+  for (int i = 0; i < 5; ++i) Vine(cr, rng, xs[i], bottoms[i]);
+  LeafFringe(cr, rng);
   return pic.Png();
 }
 
 // The ship parks at (-11, -6): its legs reach the first platform's top 3.8 units below, and the
-// hero walks out from under the saucer at x = -10.
+// saucer rides high enough for the hero to walk out from under it at x = -10.
 Bytes UfoPicture() {
   Picture pic(10.24, 10.24, kItemPpu);
   cairo_t* cr = pic.Cr();
   for (int s : {-1, 1}) {
-    Limb(cr, {s * 2.6, 0.0}, {s * 4.1, -3.6}, 0.22, Hex(0x9aa0c0));
+    Limb(cr, {s * 2.6, 0.4}, {s * 4.1, -3.6}, 0.22, Hex(0x9aa0c0));
     EllipsePath(cr, s * 4.15, -3.68, 0.45, 0.14);
     Paint(cr, Hex(0x6a70a0));
   }
-  EllipsePath(cr, 0, -0.25, 1.4, 0.5);
-  Paint(cr, Hex(0x6a70a0));
-  cairo_arc(cr, 0, 0.9, 2.2, 0, kPi);
-  cairo_close_path(cr);
-  Paint(cr, Hex(0xaeeaff), 0.75);
-  // Our spaceman's little green friend waves from the dome.
-  cairo_arc(cr, 0.3, 1.6, 0.55, 0, 2 * kPi);
-  Paint(cr, Hex(0x9be36a));
-  for (double x : {0.1, 0.55}) Eye(cr, x, 1.7, 0.12, 0.17, 0.2, 0);
-  cairo_arc(cr, -1.0, 2.5, 0.7, 0.65 * kPi, 0.95 * kPi);
-  SetColor(cr, {1, 1, 1}, 0.8);
-  cairo_set_line_width(cr, 0.18);
-  cairo_stroke(cr);
-  EllipsePath(cr, 0, 0.55, 4.8, 0.95);
-  Paint(cr, Hex(0xd0d4ea));
-  EllipsePath(cr, 0, 0.85, 4.2, 0.35);
-  SetColor(cr, Hex(0xffffff), 0.35);
-  cairo_fill(cr);
-  const Rgb lights[3] = {Hex(0xff5a6a), Hex(0xffe14a), Hex(0x5ae0ff)};
-  for (int i = 0; i < 7; ++i) {
-    cairo_arc(cr, -3.6 + 1.2 * i, 0.25, 0.2, 0, 2 * kPi);
-    Paint(cr, lights[i % 3]);
-  }
+  Saucer(cr);
   return pic.Png();
 }
