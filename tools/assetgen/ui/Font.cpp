@@ -18,10 +18,10 @@ namespace {
 constexpr int kLineHeight = 64;
 // Glyphs are drawn larger than a typographic line would allow (descenders reach a little below the
 // line), so the letters fill their monospaced cells instead of floating in wide gaps.
-constexpr int kEmPixels = 68;
+constexpr int kEmPixels = 66;
 constexpr int kAtlasWidth = 1024;
 constexpr int kPadding = 2;
-constexpr int kCell = 57;       // every glyph's advance
+constexpr int kCell = 52;       // every glyph's advance
 constexpr int kCellMargin = 4;  // wide letters are narrowed to leave this much to their neighbours
 
 // The Unicode character of a MIK code, 0 when the code has no letter.

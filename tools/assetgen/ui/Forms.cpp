@@ -13,6 +13,8 @@ namespace {
 
 // The big forms are shown at scale (16, 12): 640 x 480 pixels on the 800 x 600 screen.
 constexpr double kFormPixelsPerUnit = 25.0;
+// A print's location is the top of its line; a line printed at scale 0.5 has its middle this far below.
+constexpr double kHalfLine = 0.31;
 
 Canvas MakeForm(double scaleX, double scaleY) {
   return Canvas(static_cast<int>(scaleX * 1.6 * kFormPixelsPerUnit),
@@ -31,13 +33,13 @@ Bytes OptionsPanel() {
   DrawRibbon(c.Cr(), "Опции", m.X(0), m.Y(7.3), 30);
   const double size = m.Len(1.3);
   const double x = m.X(-7.3);
-  DrawIcon(c.Cr(), Icon::Monitor, x, m.Y(4.5), size);
-  DrawIcon(c.Cr(), Icon::Speaker, x, m.Y(2.5), size);
-  DrawIcon(c.Cr(), Icon::Note, x, m.Y(0.5), size);
-  DrawIcon(c.Cr(), Icon::Globe, x, m.Y(-1.4), size);
-  DrawIcon(c.Cr(), Icon::Key, x, m.Y(-3.2), size);
-  DrawIcon(c.Cr(), Icon::Check, m.X(-5.6), m.Y(-5.5), size * 0.8);
-  DrawIcon(c.Cr(), Icon::Cross, m.X(-5.6), m.Y(-7.0), size * 0.8);
+  DrawIcon(c.Cr(), Icon::Monitor, x, m.Y(4.5 - kHalfLine), size);
+  DrawIcon(c.Cr(), Icon::Speaker, x, m.Y(2.5 - kHalfLine), size);
+  DrawIcon(c.Cr(), Icon::Note, x, m.Y(0.5 - kHalfLine), size);
+  DrawIcon(c.Cr(), Icon::Globe, x, m.Y(-1.4 - kHalfLine), size);
+  DrawIcon(c.Cr(), Icon::Key, x, m.Y(-3.2 - kHalfLine), size);
+  DrawIcon(c.Cr(), Icon::Check, m.X(-5.6), m.Y(-5.5 - kHalfLine), size * 0.8);
+  DrawIcon(c.Cr(), Icon::Cross, m.X(-5.6), m.Y(-7.0 - kHalfLine), size * 0.8);
   return c.Png();
 }
 
