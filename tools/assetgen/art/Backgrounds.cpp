@@ -72,7 +72,7 @@ void Planet(cairo_t* cr, double x, double y, double r, Rgb c, bool ring) {
 }
 
 Bytes DayBackground() {
-  Picture pic(kBackUnits, kBackUnits, kScreenPpu);
+  Picture pic(kBackUnits, kBackUnits, kBackdropPpu);
   cairo_t* cr = pic.Cr();
   Rng rng(11);
   Sky(cr, kBackUnits, kBackUnits, Hex(0x4aa8f0), Hex(0xd8f4ff));
@@ -85,7 +85,7 @@ Bytes DayBackground() {
 }
 
 Bytes SunsetBackground() {
-  Picture pic(kBackUnits, kBackUnits, kScreenPpu);
+  Picture pic(kBackUnits, kBackUnits, kBackdropPpu);
   cairo_t* cr = pic.Cr();
   Rng rng(23);
   Sky(cr, kBackUnits, kBackUnits, Hex(0x5a3f9a), Hex(0xffb46a));
@@ -101,7 +101,7 @@ Bytes SunsetBackground() {
 }
 
 Bytes NightBackground() {
-  Picture pic(kBackUnits, kBackUnits, kScreenPpu);
+  Picture pic(kBackUnits, kBackUnits, kBackdropPpu);
   cairo_t* cr = pic.Cr();
   Rng rng(37);
   Sky(cr, kBackUnits, kBackUnits, Hex(0x0c0f35), Hex(0x3a3f8f));

@@ -46,7 +46,7 @@ void Burst(cairo_t* cr, double size, double shreds, double alpha) {
 }
 
 Bytes Frame(int frame) {
-  Picture pic(5.12, 5.12, kItemPpu);
+  Picture pic(5.12, 5.12, kCharacterPpu);
   cairo_t* cr = pic.Cr();
   static const double kSway[3] = {-6, 0, 6};
   static const double kStretch[3] = {1.0, 1.03, 1.0};

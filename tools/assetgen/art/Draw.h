@@ -28,11 +28,14 @@ inline const Rgb kInk = {0x2b / 255.0, 0x1d / 255.0, 0x3a / 255.0};
 // Outline width in picture pixels, whatever the picture's resolution.
 constexpr double kOutlinePixels = 2.6;
 
-// Pixels per world unit: figures at twice their 800 x 600 size, the big animated character packs a
-// little above their on-screen size, backgrounds at their on-screen size.
+// Pixels per world unit: items at twice their 800 x 600 size; the animated characters (over 250
+// frames) a little above their on-screen size and the level backdrops (a 41-unit square of which
+// 32 x 24 show) a little below it, to keep the decoded set small; other full-screen pictures at
+// their on-screen size.
 constexpr double kItemPpu = 50;
 constexpr double kCharacterPpu = 32;
 constexpr double kScreenPpu = 25;
+constexpr double kBackdropPpu = 20;
 
 // Small deterministic generator (xorshift64*), so every run draws the same pictures.
 class Rng {

@@ -1,6 +1,7 @@
 #include "art/Figures.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "art/Draw.h"
 
@@ -16,6 +17,19 @@ void FlipHorizontal(Canvas& canvas) {
   cairo_surface_mark_dirty(s);
 }
 
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+// Glints scattered over the figure while it dissolves, brightest halfway.
+static void Sparkles(cairo_t* cr, double strength, uint64_t seed) {
+  Rng rng(seed + 99);
+  for (int i = 0; i < 7; ++i) {
+    const double x = rng.Uniform(-0.9, 0.9), y = rng.Uniform(-1.3, 0.7), r = rng.Uniform(0.12, 0.28);
+    Glint(cr, x, y, r * (0.4 + strength), strength);
+  }
+}
+
 static Bytes Frame(double units, double ppu, int facing, const ActSpec& spec, int frame,
                    const PoseDrawer& draw, uint64_t fadeSeed) {
   Picture pic(units, units, ppu);
@@ -26,6 +40,7 @@ static Bytes Frame(double units, double ppu, int facing, const ActSpec& spec, in
     // The first fade picture is the figure just struck, a little pale; the last is empty.
     const double progress = spec.count > 1 ? (frame - 1.0) / (spec.count - 1) : 1;
     Dissolve(pic.Raw(), 0.06 + 0.94 * progress, fadeSeed);
+    Sparkles(cr, std::sin(progress * kPi), fadeSeed);
   } else {
     draw(cr, spec.act, frame, spec.count);
   }

@@ -77,7 +77,8 @@ void DrawParcel(cairo_t* cr, int frame) {
 
 Frames RavenFrames() {
   return FacingPack(
-      5.12, kItemPpu, {{Act::Fly, 6}}, [](cairo_t* cr, Act, int frame, int) { DrawRaven(cr, frame); }, 6);
+      5.12, kCharacterPpu, {{Act::Fly, 6}}, [](cairo_t* cr, Act, int frame, int) { DrawRaven(cr, frame); },
+      6);
 }
 
 Frames ParcelFrames() {
