@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kGround = -1.6;
-constexpr double kRadius = 0.78;
+constexpr double kRadius = 0.92;
 const Rgb kSkin = Hex(0xa04ad8);
 
 struct ToothyPose {
@@ -29,8 +29,8 @@ void Jaw(cairo_t* cr, double cy, double angle, bool upper) {
   cairo_translate(cr, -hingeX, 0);
   const double s = upper ? 1 : -1;
   for (int i = 0; i < 4; ++i) {
-    const double tx = -0.35 + 0.26 * i;
-    PolygonPath(cr, {{tx - 0.1, 0}, {tx + 0.1, 0}, {tx, -s * 0.2}});
+    const double tx = -0.38 + 0.3 * i;
+    PolygonPath(cr, {{tx - 0.12, 0}, {tx + 0.12, 0}, {tx, -s * 0.26}});
     PaintFlat(cr, {1, 1, 1});
   }
   cairo_new_sub_path(cr);
@@ -41,8 +41,8 @@ void Jaw(cairo_t* cr, double cy, double angle, bool upper) {
   cairo_close_path(cr);
   Paint(cr, upper ? kSkin : Darker(kSkin, 0.1));
   if (upper) {
-    Eye(cr, -0.05, 0.5, 0.17, 0.22, 0.6, 0);
-    Eye(cr, 0.32, 0.45, 0.15, 0.2, 0.6, 0);
+    Eye(cr, -0.05, 0.58, 0.19, 0.25, 0.6, 0);
+    Eye(cr, 0.38, 0.52, 0.17, 0.23, 0.6, 0);
     for (double x : {-0.5, -0.3}) {
       cairo_arc(cr, x, 0.2, 0.06, 0, 2 * kPi);
       SetColor(cr, Lighter(kSkin, 0.4), 0.7);
@@ -60,10 +60,11 @@ void Leg(cairo_t* cr, double x, double hipY, double angle, double len, Rgb c) {
 }
 
 void DrawToothy(cairo_t* cr, const ToothyPose& p) {
-  const double cy = -0.42 + p.air - 0.25 * p.crouch;
+  const double cy = -0.3 + p.air - 0.25 * p.crouch;
   const double hipY = cy - kRadius * 0.7;
   const double len = hipY - p.air - (kGround + 0.1);
   Leg(cr, -0.25, hipY, p.legB, len, Darker(kSkin, 0.2));
+  Leg(cr, 0.2, hipY, p.legF, len, Darker(kSkin, 0.05));
   // The inside of the mouth shows between the jaws.
   cairo_arc(cr, 0, cy, kRadius * 0.92, 0, 2 * kPi);
   PaintFlat(cr, Hex(0x5a1030));
@@ -71,7 +72,6 @@ void DrawToothy(cairo_t* cr, const ToothyPose& p) {
   SetColor(cr, Hex(0xff6f8f));
   cairo_fill(cr);
   Jaw(cr, cy, -p.jaw * 0.35, false);
-  Leg(cr, 0.2, hipY, p.legF, len, Darker(kSkin, 0.05));
   Jaw(cr, cy, p.jaw * 0.65, true);
 }
 
