@@ -110,6 +110,9 @@ bool TGame::RunTimeOver() {
     return false;
   }
   FTimeOver = false;
+  // Prints stay until hidden: the message ends with its phase, and after game over the level and
+  // score are no longer shown.
+  iPrintsHide();
   if (GetLives() - 1 > 0) {
     // The level start raises the number again, so the same level is built anew.
     ClearLevel();

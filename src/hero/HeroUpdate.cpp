@@ -337,6 +337,8 @@ void THero::Respawn() {
     return;
   }
   iSpriteShow(GameOverSprite);
+  // The level and score are no longer shown after game over; prints stay until hidden.
+  iPrintsHide();
   game.FHeroInactive = true;
   MainForm->Timer6.SetEnabled(true);
   PlaySoundNow(game.FGameOverSound);

@@ -1,0 +1,100 @@
+// A game on the headless engine: the globals the game reads, the game's resources, and a frame
+// runner that does what the frame loop does for states 2 and 15, with the main form's timers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/EngineDebug.h"
+#include "engine/Host.h"
+#include "engine/Paths.h"
+#include "game/Game.h"
+#include "menus/ExitMenu.h"
+#include "menus/RecordInputMenu.h"
+#include "shell/GameState.h"
+#include "shell/Globals.h"
+#include "shell/MainForm.h"
+#include "shell/Random.h"
+
+class LevelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetGameFolder(TW_GAME_DIR);
+    Settings = TSettings{};
+    Settings.SoundOn = 1;
+    host_ = std::make_unique<HeadlessHost>();
+    host_->Open({[] { CreateWorld(); }, [this] { RunEvent(); }, {}});
+    Randomize(1);
+  }
+
+  void TearDown() override {
+    Game->ClearLevel();
+    delete Game;
+    Game = nullptr;
+    host_->Close();
+    host_.reset();
+  }
+
+  // What start-up makes before the game's resources, then the resources themselves.
+  static void CreateWorld() {
+    Camera = iCameraCreate(0, 0, 1, 1);
+    CameraLocation = Vector3(0, 0, -10);
+    iCameraLocationSet(Camera, CameraLocation);
+    LoadingSprite = iSpriteCreate("data\\sprite.x", Camera);
+    GameOverSprite = iSpriteCreate("data\\sprite.x", Camera);
+    CursorSprite = iSpriteCreate("data\\sprite.x", Camera);
+    Font = iFontCreate("data\\_font\\Comic Sans MS.wid", Camera);
+    delete MainForm;
+    MainForm = new TMainForm;
+    delete ExitMenu;
+    ExitMenu = new TExitMenu;
+    ExitMenu->BuildSprites();
+    delete RecordInputMenu;
+    RecordInputMenu = new TRecordInputMenu;
+    RecordInputMenu->BuildSprites();
+    Game = new TGame;
+    Game->CreateResources();
+    GameState = gsMainMenu;
+  }
+
+  // The frame loop's steps for the game, in its order.
+  void RunEvent() {
+    MainForm->RunTimers();
+    if (during_) during_();
+    if (GameState == gsPlaying) Game->Update();
+    if (GameState == gsLevelStart) {
+      Game->StartLevel();
+      GameState = gsPlaying;
+    }
+    if (after_) after_();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) host_->Frame({}, {});
+  }
+
+  // Starts the next level the way the main menu does and runs the frame that builds it.
+  void StartLevel() {
+    GameState = gsLevelStart;
+    Frames(1);
+  }
+
+  // The level's ship descent (160 frames), walk-out start (1) and walk-out (40), then the frame
+  // that ends the arrival.
+  void PlayArrival() { Frames(160 + 1 + 40 + 1); }
+
+  static Vector2 SpriteAt(THandle sprite) {
+    Vector2 at;
+    iSpriteLocation(sprite, at);
+    return at;
+  }
+
+  std::unique_ptr<HeadlessHost> host_;
+  std::function<void()> during_;  // runs before the game's update of each frame
+  std::function<void()> after_;   // runs after it
+};
