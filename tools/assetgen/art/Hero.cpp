@@ -203,8 +203,11 @@ void DrawHero(cairo_t* cr, const HeroPose& p) {
   cairo_save(cr);
   cairo_translate(cr, 0, hipY);
   cairo_rotate(cr, -p.lean * kPi / 180);
+  // A raised arm passes behind the big helmet rather than across the face.
+  const bool raised = p.armF > 90;
+  if (raised) DrawArm(cr, {0.14, 0.8}, p.armF - p.lean, p.foreF - p.lean, kSuit);
   DrawHead(cr, p.face);
-  DrawArm(cr, {0.14, 0.8}, p.armF - p.lean, p.foreF - p.lean, kSuit);
+  if (!raised) DrawArm(cr, {0.14, 0.8}, p.armF - p.lean, p.foreF - p.lean, kSuit);
   cairo_restore(cr);
   cairo_restore(cr);
   if (p.stars) DrawStars(cr);
@@ -238,7 +241,7 @@ HeroPose JumpPose(int frame) {
       p.lean = 16;
       break;
     case 3:
-      p = {50, -5, -25, -70, 150, 165, 130, 150};
+      p = {50, -5, -25, -70, 105, 150, -115, -150};
       p.grounded = false;
       p.lean = -4;
       p.face = Face::Happy;
@@ -256,13 +259,14 @@ HeroPose JumpPose(int frame) {
 
 // Both arms go up in a V, with a little hop at the top of the cheer.
 HeroPose CheerPose(int frame) {
-  static const double kArm[5] = {95, 128, 140, 128, 95};
+  static const double kArm[5] = {80, 100, 105, 100, 80};
+  static const double kFore[5] = {110, 135, 150, 135, 110};
   static const double kLift[5] = {0, 0.12, 0.3, 0.12, 0};
   HeroPose p;
   p.armF = kArm[frame - 1];
-  p.foreF = p.armF + 15;
-  p.armB = -kArm[frame - 1];
-  p.foreB = p.armB - 15;
+  p.foreF = kFore[frame - 1];
+  p.armB = -kArm[frame - 1] - 12;
+  p.foreB = -kFore[frame - 1];
   p.lift = kLift[frame - 1];
   p.thighF = 10 + 30 * kLift[frame - 1];
   p.shinF = -10 - 60 * kLift[frame - 1];
@@ -280,10 +284,10 @@ HeroPose DiePose(int frame) {
   p.tilt = kTilt[frame - 1];
   p.squash = kSquash[frame - 1];
   p.lean = frame == 1 ? -15 : -5;
-  p.armF = 140 - 20 * frame;
-  p.foreF = p.armF + 30;
-  p.armB = -150 + 10 * frame;
-  p.foreB = p.armB - 20;
+  p.armF = 115 - 10 * frame;
+  p.foreF = p.armF + 40;
+  p.armB = -125 + 10 * frame;
+  p.foreB = p.armB - 30;
   p.thighF = 20 + 5 * frame;
   p.shinF = 10;
   p.thighB = -10;
