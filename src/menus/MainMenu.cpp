@@ -15,7 +15,7 @@
 namespace {
 
 const char* const MainMenuPack = "data\\MainMenu.dat";
-constexpr float FadeStep = 0.05f;
+constexpr double FadeStep = 0.05;
 
 struct TItemLayout {
   int32_t NormalId, HighlightId;

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "engine/Engine.h"
-#include "engine/Paths.h"
 #include "game/Game.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuScreens.h"
@@ -77,7 +76,7 @@ void TMainForm::PlayMusic(const std::string& Name) {
   LastSongOrder = 0;
   if (Song != 0) SongFree(Song);
   FCurrentTune = "sound\\" + Name + ".xm";
-  Song = SongLoadFromFile(ResolvePath(FCurrentTune).c_str());
+  Song = SongLoadFromFile(FCurrentTune.c_str());
   if (Song != 0)
     SongPlay(Song);
   else

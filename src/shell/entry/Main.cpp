@@ -1,0 +1,27 @@
+// The game executable: runs from the folder that holds it, whatever the current directory.
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Host.h"
+#include "engine/Paths.h"
+#include "platform/Platform.h"
+#include "shell/App.h"
+
+namespace {
+
+std::string ExecutableFolder() {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : exe.parent_path().string();
+}
+
+}  // namespace
+
+int main() {
+  SetGameFolder(ExecutableFolder());
+  PlatformEnableDesktop(true);
+  HostConfig config = AppCreate();
+  int result = EngineRunWindowed(config, AppEngineEvents(), AppWindowEvent);
+  AppEnd();
+  return result;
+}

@@ -1,0 +1,239 @@
+// The main menu's keys, hover and click tables, the boss key and typing into fields.
+#include <algorithm>
+#include <fstream>
+
+#include "ShellFixture.h"
+#include "engine/EngineDebug.h"
+#include "menus/MainMenu.h"
+#include "platform/Platform.h"
+#include "shell/Globals.h"
+#include "shell/Input.h"
+
+namespace {
+
+using InputTest = ShellTest;
+
+int MenuSounds() {
+  auto sounds = EngineSoundsStarted();
+  return static_cast<int>(std::count(sounds.begin(), sounds.end(), "sound\\mainmenuchg.WAV"));
+}
+
+TEST_F(InputTest, ArrowsMoveTheSelectionWithWrapAround) {
+  StartAtMenu();
+  struct Case {
+    uint8_t from;
+    int32_t key;
+    uint8_t to;
+  } cases[] = {{1, keyUp, 8}, {8, keyDown, 1}, {8, keyUp, 7}, {1, keyDown, 2}, {5, keyUp, 4}};
+  for (bool soundOn : {true, false}) {
+    Settings.SoundOn = soundOn;
+    for (const Case& c : cases) {
+      MainMenu->FSelected = c.from;
+      Frame({KeyDown(c.key)});
+      EXPECT_EQ(MainMenu->FSelected, c.to) << int(c.from) << " key " << c.key;
+      EXPECT_EQ(MenuSounds(), soundOn ? 1 : 0) << int(c.from) << " key " << c.key;
+      Frame({KeyUp(c.key)});
+    }
+  }
+}
+
+TEST_F(InputTest, FirstMenuFramesFadeItemTwoOutAndItemOneIn) {
+  Start();
+  EXPECT_DOUBLE_EQ(MainMenu->FHighlightAlpha[1], 1.0);
+  EXPECT_DOUBLE_EQ(MainMenu->FHighlightAlpha[0], 0.0);
+  Frames(231 + 20);
+  EXPECT_NEAR(MainMenu->FHighlightAlpha[0], 1.0, 1e-9);
+  EXPECT_NEAR(MainMenu->FHighlightAlpha[1], 0.0, 1e-9);
+  EXPECT_NEAR(SpriteAlpha(MainMenu->FHighlightSprites[0]), 1.0f, 1e-6);
+}
+
+// Strict edges: a point on an area's border belongs to no area and leaves the selection alone.
+TEST_F(InputTest, HoverSelectsTheItemUnderThePointer) {
+  StartAtMenu();
+  struct Case {
+    float x, y;
+    uint8_t selected;
+  } cases[] = {
+      {0, 3.5f, 1},    {0, 1, 2},        {5, -1, 3},   {0, -4, 4},     {-5.9f, -7, 5}, {0, -10, 6},
+      {-12, -8, 7},    {-12, -10.5f, 8}, {6, 3.5f, 8}, {0, 2, 8},      {-4, 1, 8},     {-15.5f, -8, 8},
+      {-8.5f, -10, 8}, {3, -4, 8},       {10, 10, 8},  {-2, -2.9f, 3}, {-2, -3, 3},    {-2, -3.1f, 4},
+  };
+  MainMenu->FSelected = 8;
+  for (const Case& c : cases) {
+    Frame({MouseTo(c.x, c.y)});
+    EXPECT_EQ(MainMenu->FSelected, c.selected) << c.x << ", " << c.y;
+  }
+}
+
+TEST_F(InputTest, HoverSoundPlaysOnlyWhenTheItemChanges) {
+  StartAtMenu();
+  Frame({MouseTo(0, 3.0f)});
+  EXPECT_EQ(MenuSounds(), 0);  // item 1 was already selected
+  Frame({MouseTo(1, 3.5f)});
+  EXPECT_EQ(MenuSounds(), 0);
+  Frame({MouseTo(1, 1)});
+  EXPECT_EQ(MenuSounds(), 1);
+  Settings.SoundOn = 0;
+  Frame({MouseTo(1, -1)});
+  EXPECT_EQ(MainMenu->FSelected, 3);
+  EXPECT_EQ(MenuSounds(), 0);
+}
+
+TEST_F(InputTest, ClicksRunTheActionOfTheAreaUnderThePointer) {
+  struct Case {
+    float x, y;
+    uint8_t state;
+  } cases[] = {
+      {0, -4, gsHelp},     {0, -10, gsExitQuestion}, {0, -1, gsRecords},    {0, 1, gsOptions},
+      {3, -4, gsMainMenu}, {0, 2, gsMainMenu},       {6, 3.5f, gsMainMenu}, {-3, -10, gsMainMenu},
+  };
+  for (const Case& c : cases) {
+    StartAtMenu();
+    ClickAt(c.x, c.y);
+    EXPECT_EQ(GameState, c.state) << c.x << ", " << c.y;
+    Host->Close();
+    Host.reset();
+  }
+}
+
+TEST_F(InputTest, PlayStartsANewGame) {
+  StartAtMenu();
+  ClickAt(0, 3.5f);
+  EXPECT_EQ(GameState, gsPlaying);
+  EXPECT_EQ(MenuScene, 0);
+  EXPECT_FALSE(Shown(MainMenu->FItemSprites[0]));
+  EXPECT_FALSE(Shown(SunSprite));
+  EXPECT_FALSE(Shown(BackgroundSprite));
+}
+
+// A link file beside the game opens its address; a missing one opens nothing.
+TEST_F(InputTest, LinkItemsInAWindowOpenTheirFileAndMinimise) {
+  struct Case {
+    float x, y;
+    const char* file;
+    bool present;
+  } cases[] = {{0, -7, "moregames.url", true},
+               {-12, -8.3f, "tellafriend.url", true},
+               {-12, -10.5f, "subscribe.url", true},
+               {0, -7, "moregames.url", false}};
+  for (const Case& c : cases) {
+    std::string address = std::string("https://example.com/") + c.file;
+    std::filesystem::remove(FilePath(c.file));
+    if (c.present) std::ofstream(FilePath(c.file)) << "[InternetShortcut]\r\nURL=" << address << "\r\n";
+    StartAtMenu();
+    size_t opened = ShellOpenLog().size();
+    ClickAt(c.x, c.y);
+    ASSERT_EQ(ShellOpenLog().size(), opened + (c.present ? 1 : 0)) << c.file;
+    if (c.present) {
+      EXPECT_EQ(ShellOpenLog().back(), address);
+    }
+    EXPECT_EQ(PlatformWindowState(), WindowState::Minimised);
+    EXPECT_EQ(GameState, gsMainMenu);
+    Host->Close();
+    Host.reset();
+  }
+}
+
+TEST_F(InputTest, EnterRunsTheSelectedItemAndEscapeOpensTheExitQuestion) {
+  StartAtMenu();
+  MainMenu->FSelected = 4;
+  Press(keyEnter);
+  EXPECT_EQ(GameState, gsHelp);
+  Host->Close();
+  Host.reset();
+  StartAtMenu();
+  Press(keyEscape);
+  EXPECT_EQ(GameState, gsExitQuestion);
+}
+
+// The boss key acts only with exactly its own modifiers held.
+TEST_F(InputTest, BossKeyNeedsExactlyItsModifiers) {
+  struct Case {
+    uint8_t shift, alt, ctrl;
+    std::vector<int32_t> held;
+    bool hides;
+  } cases[] = {
+      {0, 0, 0, {}, true},
+      {0, 0, 0, {keyLeftShift}, false},
+      {0, 0, 1, {}, false},
+      {0, 0, 1, {keyRightCtrl}, true},
+      {1, 0, 1, {keyLeftCtrl}, false},
+      {1, 0, 1, {keyLeftCtrl, keyRightShift}, true},
+      {0, 1, 0, {keyLeftAlt, keyLeftCtrl}, false},
+  };
+  for (const Case& c : cases) {
+    StartAtMenu();
+    Settings.BossShift = c.shift;
+    Settings.BossAlt = c.alt;
+    Settings.BossCtrl = c.ctrl;
+    std::vector<ScriptedEvent> input;
+    for (int32_t key : c.held) input.push_back(KeyDown(key));
+    Frame(input);
+    Frame({KeyDown(88)});
+    EXPECT_EQ(RestorePending, c.hides ? 1 : 0);
+    EXPECT_EQ(PlatformWindowState() == WindowState::Minimised, c.hides);
+    EXPECT_EQ(Settings.MusicOn, c.hides ? 0 : 1);
+    Host->Close();
+    Host.reset();
+  }
+}
+
+TEST_F(InputTest, SoundAndMusicComeBackOnceTheWindowIsNormalAgain) {
+  StartAtMenu();
+  ASSERT_NE(Song, 0);
+  Press(88);
+  EXPECT_EQ(Song, 0);
+  EXPECT_EQ(Settings.SoundOn, 0);
+  Frames(5);
+  EXPECT_EQ(RestorePending, 1);
+  Frame({{ScriptedEvent::Window, 0, 0, 0, WindowEvent::Restore}});
+  EXPECT_EQ(RestorePending, 0);
+  EXPECT_EQ(Settings.SoundOn, 1);
+  EXPECT_EQ(Settings.MusicOn, 1);
+  EXPECT_NE(Song, 0);
+}
+
+TEST_F(InputTest, BossKeyWhileCapturingItReturnsToTheOptions) {
+  StartAtMenu();
+  GameState = gsOptionsBossKey;
+  Frame({KeyDown(88)});
+  EXPECT_EQ(GameState, gsOptions);
+  EXPECT_EQ(RestorePending, 0);
+  EXPECT_EQ(Settings.BossKey, 88);
+}
+
+TEST(TypeIntoField, LettersBackspaceAndTheTenCharacterLimit) {
+  const std::string ya = "\x9F";  // the capital letter of key 44 in the font's code
+  struct Case {
+    std::string before;
+    int32_t key;
+    bool shift;
+    std::string after;
+  } cases[] = {
+      {"", 44, false, "\xBF"},
+      {"AB", 44, true, "AB\x9F"},
+      {"0123456789", 44, false, "0123456789"},
+      {"AB", keyBackspace, false, "A"},
+      {"", keyBackspace, false, ""},
+      {"AB", 2, false, "AB"},
+      {"012345678", 59, true, "012345678"},
+  };
+  for (const Case& c : cases) {
+    TShortString10 field{};
+    field.Length = static_cast<uint8_t>(c.before.size());
+    std::copy(c.before.begin(), c.before.end(), field.Chars);
+    TypeIntoField(field, c.key, c.key == 59 ? "F1" : ya, c.shift);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(field.Chars), field.Length), c.after)
+        << c.before << " " << c.key;
+  }
+}
+
+TEST(TypeIntoField, ShiftedNameIsCutToTheField) {
+  TShortString10 field{};
+  field.Length = 9;
+  TypeIntoField(field, 16, "QWE", true);
+  EXPECT_EQ(field.Length, 10);
+  EXPECT_EQ(field.Chars[9], 'Q');
+}
+
+}  // namespace

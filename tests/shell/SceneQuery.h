@@ -1,0 +1,7 @@
+// What the engine holds for a sprite, for the tests' checks.
+#pragma once
+
+#include "engine/Engine.h"
+
+bool SpriteShown(THandle sprite);
+float SpriteAlpha(THandle sprite);

@@ -1,0 +1,158 @@
+// The start-up files: exact default bytes on a fresh start, damaged files kept aside and replaced,
+// atomic rewrites.
+#include <fstream>
+#include <iterator>
+
+#include "ShellFixture.h"
+#include "shell/Globals.h"
+#include "shell/SafeFile.h"
+#include "shell/Settings.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+Bytes DefaultSettingsBytes() {
+  Bytes bytes(20, 0);
+  bytes[0] = bytes[1] = bytes[2] = 1;
+  bytes[14] = 88;
+  return bytes;
+}
+
+Bytes DefaultRecordsBytes() {
+  Bytes bytes(160, 0);
+  for (int row = 1; row <= 10; ++row) {
+    uint8_t* at = &bytes[16 * (row - 1)];
+    const uint8_t name[5] = {4, 0x8B, 0xAE, 0xB2, 0xB3};
+    std::copy(name, name + 5, at);
+    int32_t score = 1100 - 100 * row;
+    for (int i = 0; i < 4; ++i) at[12 + i] = static_cast<uint8_t>(score >> (8 * i));
+  }
+  return bytes;
+}
+
+class SettingsFilesTest : public ShellTest {
+ protected:
+  // Reads the start-up files as a new run of the game would.
+  void Load() {
+    GameState = gsNone;
+    LoadStartupFiles();
+  }
+  std::string Settings_() const { return FilePath("data/settings.dat"); }
+  std::string Records_() const { return FilePath("data/records.dat"); }
+};
+
+TEST_F(SettingsFilesTest, FreshStartWritesTheDefaultFilesByteForByte) {
+  Load();
+  EXPECT_EQ(ReadBytes(Settings_()), DefaultSettingsBytes());
+  EXPECT_EQ(ReadBytes(Records_()), DefaultRecordsBytes());
+  EXPECT_EQ(RestartRecord.Restarted, 0);
+  EXPECT_EQ(Records[0].Score, 1000);
+  EXPECT_EQ(Records[9].Score, 100);
+}
+
+TEST_F(SettingsFilesTest, GoodFilesAreReadAsTheyStand) {
+  Bytes settings = DefaultSettingsBytes();
+  settings[0] = 0;
+  settings[3] = 2;
+  settings[4] = 0x80;
+  settings[5] = 0xA1;
+  settings[14] = 59;
+  settings[18] = 1;
+  WriteBytes(Settings_(), settings);
+  Bytes records = DefaultRecordsBytes();
+  records[12] = 0x34;
+  WriteBytes(Records_(), records);
+  Load();
+  EXPECT_EQ(Settings.Windowed, 0);
+  EXPECT_EQ(Settings.Country.Length, 2);
+  EXPECT_EQ(Settings.BossKey, 59);
+  EXPECT_EQ(Settings.BossCtrl, 1);
+  EXPECT_EQ(Records[0].Score, 1000 - 0xE8 + 0x34);
+  EXPECT_EQ(ReadBytes(Settings_()), settings);
+  EXPECT_EQ(ReadBytes(Records_()), records);
+}
+
+// A file shorter than its record is kept as ".bad"; the last good table or the defaults replace it.
+TEST_F(SettingsFilesTest, DamagedFilesAreKeptAsideAndReplaced) {
+  struct Case {
+    bool goodBackup;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(FilePath("data/records.dat.bak"));
+    Bytes backup = DefaultRecordsBytes();
+    backup[12 + 16 * 3] = 0x77;
+    if (c.goodBackup) WriteBytes(FilePath("data/records.dat.bak"), backup);
+    const Bytes torn = {1, 2, 3, 4, 5};
+    WriteBytes(Settings_(), torn);
+    WriteBytes(Records_(), torn);
+    Load();
+    EXPECT_EQ(ReadBytes(Settings_() + ".bad"), torn);
+    EXPECT_EQ(ReadBytes(Records_() + ".bad"), torn);
+    EXPECT_EQ(ReadBytes(Settings_()), DefaultSettingsBytes());
+    EXPECT_EQ(ReadBytes(Records_()), c.goodBackup ? backup : DefaultRecordsBytes());
+    EXPECT_EQ(Settings.MusicOn, 1);
+  }
+}
+
+TEST_F(SettingsFilesTest, LengthBytesOverTenAreReadAsTen) {
+  Bytes settings = DefaultSettingsBytes();
+  settings[3] = 200;
+  WriteBytes(Settings_(), settings);
+  Bytes records = DefaultRecordsBytes();
+  records[16 * 2] = 255;
+  WriteBytes(Records_(), records);
+  Load();
+  EXPECT_EQ(Settings.Country.Length, 10);
+  EXPECT_EQ(Records[2].Name.Length, 10);
+  EXPECT_EQ(Records[1].Name.Length, 4);
+}
+
+TEST_F(SettingsFilesTest, SavingKeepsABackupOfTheTable) {
+  Load();
+  Records[0].Score = 4321;
+  SaveRecords();
+  EXPECT_EQ(ReadBytes(Records_()), ReadBytes(FilePath("data/records.dat.bak")));
+  Load();
+  EXPECT_EQ(Records[0].Score, 4321);
+}
+
+// A rewrite that cannot finish leaves the previous file whole.
+TEST_F(SettingsFilesTest, AFailedRewriteKeepsThePreviousFile) {
+  Load();
+  std::filesystem::create_directory(Settings_() + ".tmp");
+  TSettings changed = Settings;
+  changed.Windowed = 0;
+  EXPECT_THROW(SaveSettings(changed), EInOutError);
+  EXPECT_EQ(ReadBytes(Settings_()), DefaultSettingsBytes());
+}
+
+TEST_F(SettingsFilesTest, ATornRestartRecordMeansAFreshStart) {
+  WriteBytes(FilePath("data/boss.dat"), {1, 4, 1});
+  Load();
+  EXPECT_EQ(RestartRecord.Restarted, 0);
+  EXPECT_EQ(GameState, gsNone);
+  EXPECT_TRUE(std::filesystem::exists(FilePath("data/boss.dat.bad")));
+  EXPECT_FALSE(std::filesystem::exists(FilePath("data/boss.dat")));
+}
+
+TEST_F(SettingsFilesTest, WriteRestartRecordStoresStateAndScene) {
+  Load();
+  RestartRecord = TRestartRecord{};
+  GameState = gsOptions;
+  MenuScene = 1;
+  RestartRecord.LinkSubscribe = 1;
+  WriteRestartRecord(1);
+  EXPECT_EQ(ReadBytes(FilePath("data/boss.dat")), (Bytes{1, gsOptions, 1, 0, 0, 1, 0, 0}));
+}
+
+}  // namespace
