@@ -144,7 +144,8 @@ Frames LifePlusFrames() {
 Bytes BananaPicture() {
   Picture pic(kItemUnits, kItemUnits, kItemPpu);
   cairo_t* cr = pic.Cr();
-  cairo_translate(cr, 0, kFloor + 0.45);
+  cairo_translate(cr, 0, kFloor + 0.5);
+  cairo_scale(cr, 1.2, 1.2);
   // Two bananas side by side, the back one darker.
   for (int i = 0; i < 2; ++i) {
     cairo_save(cr);
