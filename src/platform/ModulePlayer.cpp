@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <map>
 #include <memory>
@@ -139,13 +139,16 @@ void AdvanceSilently(Song& song) {
   }
 }
 
+// The whole file, or nothing when it is not a readable regular file.
 std::vector<std::byte> ReadWholeFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return {};
+  const uintmax_t size = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<std::byte> data(bytes.size());
-  std::transform(bytes.begin(), bytes.end(), data.begin(), [](char c) { return std::byte(c); });
-  return data;
+  if (error || !in) return {};
+  std::vector<std::byte> data(size);
+  in.read(reinterpret_cast<char*>(data.data()), std::streamsize(size));
+  return in.gcount() == std::streamsize(size) ? data : std::vector<std::byte>{};
 }
 
 std::unique_ptr<openmpt::module> OpenModule(const std::vector<std::byte>& data) {

@@ -6,7 +6,8 @@
 
 const char* const kSimUsage =
     "usage: tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
-    "                      [--shot FRAME:FILE.png]...\n";
+    "                      [--shot FRAME:FILE.png]...\n"
+    "Without --seed the seed is 0; without --frames it runs until the game ends or restarts.\n";
 
 namespace {
 

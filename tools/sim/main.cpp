@@ -1,0 +1,143 @@
+// tumblewick-sim: runs the real game on the headless backend, frame by frame, from an input script,
+// and writes a trace line per frame and pictures of chosen frames. See CommandLine.h for the
+// options; the last line on standard output says why the run stopped.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "CommandLine.h"
+#include "InputScript.h"
+#include "Trace.h"
+#include "engine/EngineDebug.h"
+#include "engine/Host.h"
+#include "engine/Paths.h"
+#include "platform/Platform.h"
+#include "shell/App.h"
+#include "shell/SimOptions.h"
+
+namespace {
+
+// Ends the run with an error that names what went wrong.
+struct SimError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Simulator {
+ public:
+  explicit Simulator(const SimCommandLine& options) : FOptions(options) {}
+
+  // Runs the game; returns the reason it stopped: "frames", "end" or "restart".
+  std::string Run() {
+    Prepare();
+    AppCreate();
+    HeadlessHost host;
+    host.Open(AppEngineEvents());
+    TakeShots(host, 0);
+    const std::string reason = RunFrames(host);
+    host.Close();
+    AppEnd();
+    ReportShotsNotTaken(host.FrameNumber());
+    return reason;
+  }
+
+ private:
+  void Prepare() {
+    std::error_code error;
+    if (!std::filesystem::is_directory(FOptions.dir, error)) throw SimError("no game folder " + FOptions.dir);
+    SetGameFolder(FOptions.dir);
+    // Without --seed the seed is 0: the same command always plays the same game.
+    SimSeedSet = true;
+    SimSeed = FOptions.seed;
+    ReadInput();
+    OpenTrace();
+  }
+
+  void ReadInput() {
+    if (FOptions.inputFile.empty()) return;
+    std::ifstream in(FOptions.inputFile);
+    if (!in) throw SimError("cannot read input " + FOptions.inputFile);
+    std::string message;
+    if (!FInput.Parse(in, message)) throw SimError(message);
+  }
+
+  void OpenTrace() {
+    if (FOptions.traceFile.empty() || FOptions.traceFile == "-") return;
+    FTraceFile.open(FOptions.traceFile, std::ios::binary | std::ios::trunc);
+    if (!FTraceFile) throw SimError("cannot write trace " + FOptions.traceFile);
+  }
+
+  std::string RunFrames(HeadlessHost& host) {
+    for (int64_t frame = 1; FOptions.frames < 0 || frame <= FOptions.frames; ++frame) {
+      const size_t openedBefore = ShellOpenLog().size();
+      host.Frame(FInput.EventsFor(frame), AppWindowEvent);
+      WriteTrace(frame, openedBefore);
+      TakeShots(host, frame);
+      if (PlatformRestartRequested()) return "restart";
+      if (host.Exited()) return "end";
+    }
+    return "frames";
+  }
+
+  void WriteTrace(int64_t frame, size_t openedBefore) {
+    if (FOptions.traceFile.empty()) return;
+    TraceFrame row;
+    row.frame = frame;
+    AppTraceFields(row.gameFields);
+    row.prints = EnginePrintedTexts();
+    row.sounds = EngineSoundsStarted();
+    const std::vector<std::string> opened = ShellOpenLog();
+    row.opened.assign(opened.begin() + std::min(openedBefore, opened.size()), opened.end());
+    row.musicPlaying = SongDebugInfo(row.musicFile, row.musicOrder);
+    row.sprites = EngineShownSpriteCount();
+    std::ostream& out = FTraceFile.is_open() ? static_cast<std::ostream&>(FTraceFile) : std::cout;
+    out << TraceLine(row) << '\n';
+    if (!out) throw SimError("cannot write trace " + FOptions.traceFile);
+  }
+
+  void TakeShots(HeadlessHost& host, int64_t frame) {
+    for (const SimShot& shot : FOptions.shots) {
+      if (shot.frame == frame && !host.Screenshot(shot.file))
+        throw SimError("cannot write shot " + shot.file);
+    }
+  }
+
+  void ReportShotsNotTaken(int64_t lastFrame) {
+    for (const SimShot& shot : FOptions.shots) {
+      if (shot.frame > lastFrame) {
+        std::cerr << "tumblewick-sim: no shot " << shot.file << ": the run stopped at frame " << lastFrame
+                  << "\n";
+      }
+    }
+  }
+
+  const SimCommandLine& FOptions;
+  InputScript FInput;
+  std::ofstream FTraceFile;
+};
+
+int Finish(const std::string& reason, int status) {
+  std::cout << "exit: " << reason << std::endl;
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimCommandLine options;
+  std::string message;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, message)) {
+    std::cerr << kSimUsage;
+    return Finish("error " + message, 2);
+  }
+  if (options.help) {
+    std::cout << kSimUsage;
+    return 0;
+  }
+  try {
+    return Finish(Simulator(options).Run(), 0);
+  } catch (const std::exception& error) {
+    return Finish(std::string("error ") + error.what(), 1);
+  }
+}
