@@ -1,0 +1,169 @@
+// The name entry after a qualifying game: typing rules, the items, storing and cancelling.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "MenuTestKit.h"
+#include "game/Game.h"
+#include "menus/ExitMenu.h"
+#include "menus/KeyName.h"
+#include "menus/MainMenu.h"
+#include "menus/RecordInputMenu.h"
+#include "shell/Globals.h"
+#include "shell/Input.h"
+#include "shell/Settings.h"
+
+namespace {
+
+class NameEntryTest : public ShellTest {
+ protected:
+  // A game that ended with Score, as the game-over timer finds it.
+  void EndGameWith(int32_t score) {
+    StartAtMenu();
+    FinishGameWith(score);
+  }
+
+  // From the main menu: a new game that ends with Score.
+  void FinishGameWith(int32_t score) {
+    StartNewGame();
+    Frames(2);
+    Game->SetScore(score);
+    CheckNewRecord();
+  }
+
+  void TypeKeys(std::initializer_list<int32_t> keys) {
+    for (int32_t key : keys) Press(key);
+  }
+
+  void PressWithShift(int32_t key) {
+    Frame({KeyDown(keyLeftShift)});
+    Frame({KeyDown(key)});
+    Frame({KeyUp(key), KeyUp(keyLeftShift)});
+  }
+
+  std::string Name() const { return Utf8FromMik(FieldText(RecordInputMenu->FName)); }
+};
+
+TEST_F(NameEntryTest, AScoreThatDoesNotBeatRowTenGoesBackToTheMenu) {
+  EndGameWith(100);
+  EXPECT_EQ(GameState, gsMainMenu);
+  EXPECT_EQ(MenuScene, 1);
+  EXPECT_TRUE(Shown(BackgroundSprite));
+  EXPECT_FALSE(Shown(RecordInputMenu->FBackground));
+}
+
+TEST_F(NameEntryTest, AQualifyingScoreOpensTheNameFieldWithTheCountryFromTheSettings) {
+  StartAtMenu();
+  SetField(Settings.Country, MikText("Русь"));
+  FinishGameWith(1001);
+  EXPECT_EQ(GameState, gsNameEntryName);
+  EXPECT_EQ(NewRecordRow, 1);
+  EXPECT_TRUE(Shown(RecordInputMenu->FBackground));
+  EXPECT_EQ(Utf8FromMik(FieldText(RecordInputMenu->FCountry)), "Русь");
+  Frame();
+  EXPECT_TRUE(IsPrinted("Ваш результат 1001"));
+  EXPECT_TRUE(IsPrinted("Русь"));
+}
+
+TEST_F(NameEntryTest, TypingTakesLettersOnlySmallOrWithShiftCapital) {
+  EndGameWith(500);
+  TypeKeys({keyF, keyDigit1, 57 /* space */, keyYeru});
+  PressWithShift(keyVe);
+  EXPECT_EQ(Name(), "фыВ");
+  TypeKeys({keyBackspace, keyBackspace, keyBackspace, keyBackspace});  // one more than it holds
+  EXPECT_EQ(Name(), "");
+  for (int i = 0; i < 11; ++i) Press(keyA);
+  EXPECT_EQ(Name(), "аааааааааа");
+  EXPECT_EQ(GameState, gsNameEntryName);
+}
+
+TEST_F(NameEntryTest, EnterEndsTheFieldAndTheArrowsFollowTheItems) {
+  EndGameWith(500);
+  RecordInputMenu->FSelected = 1;
+  Press(keyEnter);
+  EXPECT_EQ(GameState, gsNameEntry);
+  EXPECT_EQ(RecordInputMenu->FSelected, 1);
+  struct Case {
+    int32_t key;
+    uint8_t selected, state;
+  } cases[] = {{keyDown, 2, gsNameEntryCountry},
+               {keyDown, 3, gsNameEntry},
+               {keyDown, 4, gsNameEntry},
+               {keyDown, 1, gsNameEntryName},
+               {keyUp, 4, gsNameEntry}};
+  for (const Case& c : cases) {
+    Frame({KeyDown(c.key)});
+    EXPECT_EQ(MenuChangeSounds(), 1);
+    Frame({KeyUp(c.key)});
+    EXPECT_EQ(RecordInputMenu->FSelected, c.selected);
+    EXPECT_EQ(GameState, c.state);
+  }
+}
+
+TEST_F(NameEntryTest, OkStoresTheRowOnDiskAndAsksToSend) {
+  EndGameWith(1001);
+  TypeKeys({keyF, keyYeru});
+  Press(keyDown);  // country
+  Press(keyA);
+  RecordInputMenu->FSelected = 3;
+  GameState = gsNameEntry;
+  Press(keyEnter);
+  EXPECT_EQ(GameState, gsSendQuestion);
+  EXPECT_TRUE(Shown(ExitMenu->FBackground));
+  EXPECT_FALSE(Shown(RecordInputMenu->FBackground));
+  EXPECT_EQ(Records[0].Score, 1001);
+  EXPECT_EQ(Records[9].Score, 200);
+  EXPECT_EQ(Utf8FromMik(FieldText(Records[0].Name)), "фы");
+  EXPECT_EQ(Utf8FromMik(FieldText(Settings.Country)), "а");
+  std::ifstream file(FilePath("data/records.dat"), std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
+  ASSERT_EQ(bytes.size(), 160u);
+  const uint8_t row1[16] = {2, 0xB4, 0xBB, 0xB2, 0xB3, 0, 0, 0, 0, 0, 0, 0, 0xE9, 0x03, 0, 0};
+  EXPECT_EQ(0, std::memcmp(bytes.data(), row1, 16));
+  EXPECT_EQ(0, std::memcmp(bytes.data() + 16, Records + 1, 144));
+  // The new country waits in memory for the next settings write.
+  std::ifstream settings(FilePath("data/settings.dat"), std::ios::binary);
+  std::vector<char> settingsBytes((std::istreambuf_iterator<char>(settings)), {});
+  ASSERT_EQ(settingsBytes.size(), 20u);
+  EXPECT_EQ(settingsBytes[3], 0);
+}
+
+TEST_F(NameEntryTest, CancelAndEscapeLeaveTheTableAndReturnToTheMenu) {
+  StartAtMenu();
+  for (bool byClick : {false, true}) {
+    FinishGameWith(1001);
+    ASSERT_EQ(GameState, gsNameEntryName);
+    Press(keyA);
+    if (byClick) {
+      ClickAt(3, -5.5f);  // "ОТМЕНА"
+    } else {
+      Press(keyEscape);
+    }
+    EXPECT_EQ(GameState, gsMainMenu) << byClick;
+    EXPECT_EQ(MenuScene, 1);
+    EXPECT_EQ(Records[0].Score, 1000);
+    EXPECT_FALSE(Shown(RecordInputMenu->FBackground));
+    EXPECT_TRUE(Shown(BackgroundSprite));
+  }
+}
+
+// Hovering over the name row selects it from x = -4, a click only from x = -2.
+TEST_F(NameEntryTest, HoverAndClickAreasOfTheFields) {
+  EndGameWith(500);
+  GameState = gsNameEntry;
+  RecordInputMenu->FSelected = 3;
+  Frame({MouseTo(-3, 0)});
+  EXPECT_EQ(RecordInputMenu->FSelected, 1);
+  EXPECT_EQ(GameState, gsNameEntryName);
+  GameState = gsNameEntry;
+  Frame({MouseDown()});
+  Frame({MouseUp()});
+  EXPECT_EQ(GameState, gsNameEntry);
+  ClickAt(0, -2.5f);
+  EXPECT_EQ(GameState, gsNameEntryCountry);
+  EXPECT_EQ(RecordInputMenu->FSelected, 2);
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The exit promotion screen: "wdata\config.ini" read as written (every fault gives a disabled
+// screen), the countdown, the buttons and the end of the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/EngineDebug.h"
+#include "menus/ExitMenu.h"
+#include "menus/MainMenu.h"
+#include "platform/Platform.h"
+#include "promo/Share.h"
+#include "shell/Globals.h"
+#include "shell/Input.h"
+#include "shell/ShellFixture.h"
+
+namespace {
+
+// One ordinary button (a link) and the exit button, 50 pixels high at (350, 500).
+const char* const kTwoButtons =
+    "2\n"
+    "data\\Sun.png\n"
+    "90 90 220 60\n"
+    "100 100 200 50\n"
+    "data\\cursor.png\n"
+    "data\\Sun.png\n"
+    "wdata\\site.url\n"
+    "345 495 110 60\n"
+    "350 500 100 50\n"
+    "350 500 100 50\n"
+    "data\\cursor.png\n"
+    "data\\Sun.png\n"
+    "data\\gameover.png\n"
+    "400 300\n"
+    "5\n"
+    "255 128 0\n"
+    "FALSE\n";
+
+// Only the exit button, with its countdown size given.
+const char* const kExitOnly =
+    "1\n"
+    "  data\\Sun.png\n"
+    "345 495 110 60 and then some words\n"
+    "350 500 100 50\n"
+    "350 500 100 50\n"
+    "data\\cursor.png\n"
+    "data\\Sun.png\n"
+    "data\\gameover.png\n"
+    "400 300\n"
+    "0\n"
+    "255 255 255\n"
+    "TRUE\n"
+    "33\n";
+
+// The text with its first From replaced.
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+class ShareScreenTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    std::filesystem::create_directories(Dir / "wdata");
+    std::ofstream(Dir / "wdata" / "site.url") << "[InternetShortcut]\nURL=https://tumblewick.example/\n";
+    std::ofstream(Dir / "play.url") << "[InternetShortcut]\nURL=https://tumblewick.example/play\n";
+  }
+
+  void WriteConfig(const std::string& text) {
+    std::ofstream(Dir / "wdata" / "config.ini", std::ios::binary) << text;
+  }
+
+  // A fresh screen loaded from the file as it stands, as leaving the game makes one.
+  TShareScreen& Loaded() {
+    delete ShareScreen;
+    ShareScreen = new TShareScreen();
+    ShareScreen->Load();
+    return *ShareScreen;
+  }
+
+  void EnterPromo(const std::string& config) {
+    WriteConfig(config);
+    StartAtMenu();
+    Loaded();
+    GameState = gsPromo;
+  }
+
+  static std::vector<std::string> Prints() { return EnginePrintedTexts(); }
+};
+
+TEST_F(ShareScreenTest, ReadsTheFileAsWrittenAndDisablesTheScreenOnAnyFault) {
+  StartAtMenu();
+  struct Case {
+    const char* what;
+    std::string config;
+    bool enabled;
+  } cases[] = {
+      {"two buttons", kTwoButtons, true},
+      {"exit button only, text after the numbers", kExitOnly, true},
+      {"lines ending in CR LF", WithCrLf(kTwoButtons), true},
+      {"no buttons", Replace(kExitOnly, "1\n", "0\n"), false},
+      {"a negative count", Replace(kExitOnly, "1\n", "-1\n"), false},
+      {"two blanks between numbers", Replace(kTwoButtons, "100 100 200 50", "100  100 200 50"), false},
+      {"a rectangle of three numbers", Replace(kTwoButtons, "100 100 200 50", "100 100 200"), false},
+      {"an empty number line", Replace(kTwoButtons, "400 300\n", "   \n"), false},
+      {"a word for a number", Replace(kTwoButtons, "5\n", "five\n"), false},
+      {"a number too large", Replace(kTwoButtons, "5\n", "99999999999\n"), false},
+      {"a missing picture", Replace(kTwoButtons, "data\\gameover.png", "data\\nothing.png"), false},
+      {"a missing target", Replace(kTwoButtons, "wdata\\site.url", "wdata\\gone.url"), false},
+      {"an empty background name", Replace(kTwoButtons, "data\\Sun.png\n9", "\n9"), false},
+      {"the file ends early", std::string(kTwoButtons).substr(0, 120), false},
+      {"TRUE without its size", Replace(kTwoButtons, "FALSE\n", "TRUE\n"), false},
+      {"a count larger than the buttons given", Replace(kTwoButtons, "2\n", "2000000000\n"), false},
+  };
+  for (const Case& c : cases) {
+    WriteConfig(c.config);
+    EXPECT_EQ(Loaded().FEnabled, c.enabled) << c.what;
+  }
+  std::filesystem::remove(Dir / "wdata" / "config.ini");
+  EXPECT_FALSE(Loaded().FEnabled) << "no file";
+}
+
+TEST_F(ShareScreenTest, ButtonsAndTheCountdownSize) {
+  StartAtMenu();
+  WriteConfig(kTwoButtons);
+  TShareScreen& two = Loaded();
+  ASSERT_EQ(two.FButtons.size(), 2u);
+  EXPECT_FALSE(two.FButtons[0]->IsExit());
+  EXPECT_TRUE(two.FButtons[0]->FActive);
+  EXPECT_EQ(two.FButtons[0]->FWaitFile, "data\\cursor.png");
+  EXPECT_TRUE(two.FButtons[1]->IsExit());
+  EXPECT_FALSE(two.FButtons[1]->FActive);
+  EXPECT_EQ(two.FButtons[1]->FNormalRect.Height, 50);
+  EXPECT_EQ(two.FButtons[1]->FNormalRect.Width, 100);
+  EXPECT_FALSE(two.FCustomSize);
+  EXPECT_EQ(two.FCountdownSize, 20);
+  EXPECT_EQ(two.FCountdownColor, 0x0080FF);
+
+  WriteConfig(kExitOnly);
+  TShareScreen& one = Loaded();
+  ASSERT_EQ(one.FButtons.size(), 1u);
+  EXPECT_TRUE(one.FButtons[0]->IsExit());
+  EXPECT_TRUE(one.FCustomSize);
+  EXPECT_EQ(one.FCountdownSize, 33);
+}
+
+TEST_F(ShareScreenTest, TheCountdownShowsFiveDownToOneAndThenFreesTheExit) {
+  EnterPromo(kTwoButtons);
+  std::vector<std::string> shown;
+  int frames = 0;
+  for (; frames < 1000; ++frames) {
+    Frame();
+    auto prints = Prints();
+    ASSERT_LE(prints.size(), 1u);
+    if (prints.empty()) break;
+    if (shown.empty() || shown.back() != prints[0]) shown.push_back(prints[0]);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+  EXPECT_EQ(frames, 384);  // frames while 5 - 0.013 n stays above 0
+  EXPECT_TRUE(ShareScreen->FButtons[1]->FActive);
+}
+
+TEST_F(ShareScreenTest, TheExitButtonEndsTheProgramOnlyAfterTheCountdown) {
+  EnterPromo(kTwoButtons);
+  ClickAt(0, -9);  // the exit button's middle
+  EXPECT_FALSE(Host->Exited());
+  EXPECT_TRUE(Shown(ShareScreen->FButtons[1]->FWaitSprite));
+  for (int i = 0; i < 400; ++i) Frame();
+  Frame({MouseTo(0, -9)});
+  EXPECT_TRUE(Shown(ShareScreen->FButtons[1]->FHoverSprite));
+  EXPECT_FALSE(Shown(ShareScreen->FButtons[1]->FNormalSprite));
+  ClickAt(0, -9);
+  EXPECT_TRUE(Host->Exited());
+  auto opened = ShellOpenLog();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "https://tumblewick.example/play");
+}
+
+TEST_F(ShareScreenTest, AnOrdinaryButtonOpensItsTargetAndTheScreenStays) {
+  EnterPromo(kTwoButtons);
+  size_t before = ShellOpenLog().size();
+  ClickAt(-8, 7);  // pixel (200, 125), inside the link button's rectangle
+  EXPECT_FALSE(Host->Exited());
+  auto opened = ShellOpenLog();
+  ASSERT_EQ(opened.size(), before + 1);
+  EXPECT_EQ(opened.back(), "https://tumblewick.example/");
+  EXPECT_EQ(GameState, gsPromo);
+}
+
+TEST_F(ShareScreenTest, WithoutTheFileLeavingEndsAtOnce) {
+  StartAtMenu();
+  OpenExitMenu();
+  ExitMenu->FSelected = 1;
+  Press(keyEnter);
+  EXPECT_EQ(GameState, gsPromo);
+  EXPECT_TRUE(Host->Exited());
+}
+
+TEST_F(ShareScreenTest, ACountdownOfZeroShowsNoNumberAndTheExitWorksAtOnce) {
+  EnterPromo(kExitOnly);
+  Frame();
+  EXPECT_TRUE(Prints().empty());
+  EXPECT_TRUE(ShareScreen->FButtons[0]->FActive);
+  ClickAt(0, -9);
+  EXPECT_TRUE(Host->Exited());
+}
+
+}  // namespace
