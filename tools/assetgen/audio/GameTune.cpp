@@ -35,14 +35,14 @@ const Chords kChordsB2 = {"F", "G", "E", "E"};
 constexpr std::string_view kDrivingBass = "R:2 R:2 O:2 R:2 R:2 R:2 O:2 F:2";
 
 // Pads, the driving bass and the stereo layout under every section.
-TPatternWriter Backing(const Chords& chords, std::string_view bassFigure) {
+TPatternWriter Backing(const Chords& chords, std::string_view bassFigure, bool first = false) {
   TPatternWriter w;
   w.Pan(chEcho, 0xb8);
   w.Pan(chArp, 0x48);
   w.Pan(chPad1, 0x58);
   w.Pan(chPad3, 0xa8);
   w.Pan(chHat, 0xa0);
-  w.Pads(chords, kPadLevel);
+  w.Pads(chords, kPadLevel, first);
   w.Bass(chords, kBassPunch, bassFigure, 33, kBassLevel);
   return w;
 }
@@ -69,7 +69,7 @@ void Lead(TPatternWriter& w, std::string_view line) {
 }
 
 TXmPattern Intro() {
-  TPatternWriter w = Backing({"Am", "F", "G", "Em"}, kDrivingBass);
+  TPatternWriter w = Backing({"Am", "F", "G", "Em"}, kDrivingBass, true);
   w.Groove(chKick, kKick, "x...x...x...x...", kKickLevel);
   w.Groove(chHat, kHatClosed, "x.o.x.o.x.o.x.o.", kHatLevel);
   SnareFill(w);

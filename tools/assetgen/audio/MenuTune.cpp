@@ -28,14 +28,14 @@ constexpr std::string_view kSnareSteps = "....x.......x..o";
 constexpr std::string_view kHatSteps = "..x...x...x...xo";
 
 // Pads, bass, the music-box broken chords and the stereo layout: the bed under every section.
-TPatternWriter Backing(const Chords& chords, bool arpeggio) {
+TPatternWriter Backing(const Chords& chords, bool arpeggio, bool first = false) {
   TPatternWriter w;
   w.Pan(chEcho, 0xb0);
   w.Pan(chArp, 0x50);
   w.Pan(chPad1, 0x60);
   w.Pan(chPad3, 0xa0);
   w.Pan(chHat, 0xa8);
-  w.Pads(chords, kPadLevel);
+  w.Pads(chords, kPadLevel, first);
   w.Bass(chords, kBassRound, "R:6 R:2 F:4 O:4", 36, kBassLevel);
   if (arpeggio) w.Arpeggio(chords, kMallet, "01232101", 2, 12, kArpLevel);
   return w;
@@ -54,7 +54,7 @@ void Melody(TPatternWriter& w, std::string_view line, int transpose = 0) {
 }
 
 TXmPattern Intro() {
-  TPatternWriter w = Backing({"C", "Am", "F", "G"}, true);
+  TPatternWriter w = Backing({"C", "Am", "F", "G"}, true, true);
   w.Groove(chHat, kHatClosed, std::string(32, '.') + std::string(kHatSteps) + std::string(kHatSteps),
            kHatLevel);
   w.Line(chMelody, kMallet, 48, "G4:4 A4:4 B4:4 D5:4", kMelodyLevel * 3 / 4);

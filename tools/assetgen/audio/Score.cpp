@@ -136,14 +136,23 @@ void TPatternWriter::Groove(int channel, uint8_t instrument, std::string_view st
   }
 }
 
-void TPatternWriter::Pads(const std::vector<std::string>& chords, int volume) {
+void TPatternWriter::Pads(const std::vector<std::string>& chords, int volume, bool strikeFirst) {
   for (size_t bar = 0; bar < chords.size(); ++bar) {
     if (bar > 0 && chords[bar] == chords[bar - 1]) continue;
     std::vector<int> notes = ChordPitches(chords[bar]);
     if (notes.size() == 4) notes.erase(notes.begin() + 2);  // a seventh chord keeps root, third and seventh
     for (int& n : notes) n = 55 + (n - 55 + 120) % 12;      // close position between G3 and F#4
     std::sort(notes.begin(), notes.end());
-    for (int v = 0; v < 3; ++v) Note(static_cast<int>(bar) * kRowsPerBar, chPad1 + v, notes[v], kPad, volume);
+    const int row = static_cast<int>(bar) * kRowsPerBar;
+    for (int v = 0; v < 3; ++v) {
+      Note(row, chPad1 + v, notes[v], kPad, volume);
+      // The voices slide to the next chord at once instead of being struck again, so the slow swell does
+      // not dip at every change. The slide names no instrument: an instrument number restarts the envelope.
+      if (bar > 0 || !strikeFirst) {
+        Effect(row, chPad1 + v, 0x03, 0xff);
+        Cell(row, chPad1 + v).FInstrument = 0;
+      }
+    }
   }
 }
 

@@ -47,9 +47,9 @@ class TPatternWriter {
   // Drum steps, one character a row, repeated over the pattern: 'x' hit, 'o' soft hit, '.' nothing.
   void Groove(int channel, uint8_t instrument, std::string_view steps, int volume);
 
-  // One chord per bar, held on the three pad channels in close position; a repeated chord is not struck
-  // again.
-  void Pads(const std::vector<std::string>& chords, int volume);
+  // One chord per bar, held on the three pad channels in close position; each chord glides from the one
+  // before (the tune's first pattern strikes its first chord), and a repeated chord is left to ring.
+  void Pads(const std::vector<std::string>& chords, int volume, bool strikeFirst);
 
   // Bass figure per bar, tokens like the melody's but naming chord degrees: "R" root, "T" third, "F" fifth,
   // "O" octave, "L" the fifth below; "-" and "." as in a melody. Played in the octave of `baseOctaveNote`.
