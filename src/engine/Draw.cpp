@@ -172,3 +172,12 @@ void SceneRenderer::DrawPrint(const Print& print) {
     pen += g.advance * ux + print.spacing * print.scale.x;
   }
 }
+
+void iSpriteRender(THandle, int32_t) {
+  if (Backend* b = ActiveBackend()) b->RenderNow();
+}
+
+bool EngineScreenshot(const std::string& pngFile) {
+  Backend* b = ActiveBackend();
+  return b && b->Screenshot(pngFile);
+}
