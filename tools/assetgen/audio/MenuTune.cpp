@@ -47,6 +47,11 @@ void Drums(TPatternWriter& w, bool snare) {
   w.Groove(chHat, kHatClosed, kHatSteps, kHatLevel);
 }
 
+// A light snare pick-up over the last beat, leading into the next section.
+void PickUp(TPatternWriter& w) {
+  for (int i = 0; i < 4; ++i) w.Note(kPatternRows - 4 + i, chSnare, 60, kSnare, kSnareLevel * (3 + i) / 6);
+}
+
 // The melody on the mallet with a soft echo three rows behind it, panned to the other side.
 void Melody(TPatternWriter& w, std::string_view line, int transpose = 0) {
   w.Line(chMelody, kMallet, 0, line, kMelodyLevel, transpose);
@@ -86,6 +91,7 @@ TXmPattern SectionB2() {
   TPatternWriter w = Backing({"Dm", "G", "C", "C"}, true);
   Drums(w, true);
   Melody(w, kMelodyB2);
+  PickUp(w);
   return w.Take();
 }
 
@@ -110,6 +116,7 @@ TXmPattern SectionA4() {
   Drums(w, true);
   w.Line(chMelody, kMallet, 0, kMelodyA2, kMelodyLevel);
   w.Line(chEcho, kMallet, 0, kMelodyA2, kEchoLevel + 6, 12);
+  PickUp(w);
   return w.Take();
 }
 

@@ -1,6 +1,7 @@
 #include "audio/Score.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "audio/Instruments.h"
@@ -57,6 +58,11 @@ int Degree(char degree, const std::vector<int>& chord) {
   throw std::runtime_error("score: bad bass degree");
 }
 
+// Notes on the beat sound a little stronger than those between beats, as a player would phrase them.
+int Accent(int row, int volume) {
+  return row % 4 == 0 ? volume : volume * 7 / 8;
+}
+
 }  // namespace
 
 int NoteNumber(std::string_view name) {
@@ -70,21 +76,16 @@ std::vector<int> ChordPitches(std::string_view name) {
   size_t pos = 0;
   const int root = 60 + PitchClass(name, pos);
   const std::string_view kind = name.substr(pos);
-  std::vector<int> steps;
-  if (kind.empty())
-    steps = {0, 4, 7};
-  else if (kind == "m")
-    steps = {0, 3, 7};
-  else if (kind == "7")
-    steps = {0, 4, 7, 10};
-  else if (kind == "m7")
-    steps = {0, 3, 7, 10};
-  else if (kind == "maj7")
-    steps = {0, 4, 7, 11};
-  else if (kind == "sus4")
-    steps = {0, 5, 7};
-  else
-    throw std::runtime_error("score: unknown chord kind");
+  struct TKind {
+    std::string_view FSuffix;
+    std::vector<int> FSteps;
+  };
+  static const TKind kKinds[] = {{"", {0, 4, 7}},       {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},
+                                 {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}}, {"sus4", {0, 5, 7}}};
+  const auto found =
+      std::find_if(std::begin(kKinds), std::end(kKinds), [&](const TKind& k) { return k.FSuffix == kind; });
+  if (found == std::end(kKinds)) throw std::runtime_error("score: unknown chord kind");
+  std::vector<int> steps = found->FSteps;
   for (int& s : steps) s += root;
   return steps;
 }
@@ -120,10 +121,11 @@ void TPatternWriter::Effect(int row, int channel, uint8_t effect, uint8_t param)
 void TPatternWriter::Line(int channel, uint8_t instrument, int row, std::string_view tokens, int volume,
                           int transpose) {
   for (const TToken& t : Tokens(tokens)) {
-    if (t.FName == "-")
+    if (t.FName == "-") {
       Off(row, channel);
-    else if (t.FName != ".")
-      Note(row, channel, NoteNumber(t.FName) + transpose, instrument, volume);
+    } else if (t.FName != ".") {
+      Note(row, channel, NoteNumber(t.FName) + transpose, instrument, Accent(row, volume));
+    }
     row += t.FRows;
   }
 }
@@ -164,10 +166,11 @@ void TPatternWriter::Bass(const std::vector<std::string>& chords, uint8_t instru
     for (int& n : chord) n += shift;
     int row = static_cast<int>(bar) * kRowsPerBar;
     for (const TToken& t : Tokens(figure)) {
-      if (t.FName == "-")
+      if (t.FName == "-") {
         Off(row, chBass);
-      else if (t.FName != ".")
+      } else if (t.FName != ".") {
         Note(row, chBass, Degree(t.FName[0], chord), instrument, volume);
+      }
       row += t.FRows;
     }
   }
