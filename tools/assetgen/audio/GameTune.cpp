@@ -80,7 +80,7 @@ TXmPattern Section(const Chords& chords, std::string_view melody, bool arpeggio)
   TPatternWriter w = Backing(chords, kDrivingBass);
   FullBeat(w);
   Lead(w, melody);
-  if (arpeggio) w.Arpeggio(chords, kMallet, "0124", 1, 12, kArpLevel);
+  if (arpeggio) w.Arpeggio(chords, kMallet, "0124", 1, 24, kArpLevel * 4 / 5);
   return w.Take();
 }
 

@@ -27,7 +27,8 @@ constexpr std::string_view kKickSteps = "x.......x.x.....";
 constexpr std::string_view kSnareSteps = "....x.......x..o";
 constexpr std::string_view kHatSteps = "..x...x...x...xo";
 
-// Pads, bass, the music-box broken chords and the stereo layout: the bed under every section.
+// Pads, bass, the music-box broken chords two octaves up (clear of the melody) and the stereo layout: the bed
+// under every section.
 TPatternWriter Backing(const Chords& chords, bool arpeggio, bool first = false) {
   TPatternWriter w;
   w.Pan(chEcho, 0xb0);
@@ -37,7 +38,7 @@ TPatternWriter Backing(const Chords& chords, bool arpeggio, bool first = false) 
   w.Pan(chHat, 0xa8);
   w.Pads(chords, kPadLevel, first);
   w.Bass(chords, kBassRound, "R:6 R:2 F:4 O:4", 36, kBassLevel);
-  if (arpeggio) w.Arpeggio(chords, kMallet, "01232101", 2, 12, kArpLevel);
+  if (arpeggio) w.Arpeggio(chords, kMallet, "01232101", 2, 24, kArpLevel);
   return w;
 }
 
