@@ -14,7 +14,7 @@ constexpr std::string_view kMelodyA =
     "D5:3 E5:3 G5:2 B5:6 -:2";
 constexpr std::string_view kMelodyA2 =
     "A4:2 C5:2 E5:2 A5:4 G5:2 A5:2 B5:2  C6:3 B5:3 A5:2 F5:4 A5:4  G5:2 E5:2 C5:4 E5:2 G5:2 C6:4  "
-    "B5:3 A5:3 G5:2 E5:6 -:2";
+    "B5:3 A5:3 G5:2 D5:6 -:2";
 constexpr std::string_view kMelodyB1 =
     "C6:6 A5:2 F5:4 A5:4  B5:6 G5:2 D5:4 G5:4  A5:4 E5:4 C6:4 B5:4  A5:12 -:4";
 constexpr std::string_view kMelodyB2 =

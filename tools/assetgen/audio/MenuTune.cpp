@@ -9,9 +9,9 @@ namespace {
 using Chords = std::vector<std::string>;
 
 constexpr std::string_view kMelodyA =
-    "E5:4 G5:2 E5:2 D5:4 C5:4  A4:4 C5:2 E5:2 D5:8  F5:4 E5:2 D5:2 C5:4 A4:4  G4:4 B4:2 D5:2 G5:6 .:2";
+    "E5:4 G5:2 E5:2 D5:4 C5:4  A4:4 C5:2 E5:2 D5:4 C5:4  F5:4 E5:2 D5:2 C5:4 A4:4  G4:4 B4:2 D5:2 G5:6 .:2";
 constexpr std::string_view kMelodyA2 =
-    "E5:4 G5:2 E5:2 D5:4 C5:4  A4:4 C5:2 E5:2 A5:8  F5:4 E5:2 D5:2 A4:4 D5:4  B4:4 D5:2 F5:2 E5:4 D5:4";
+    "E5:4 G5:2 E5:2 D5:4 C5:4  A4:4 C5:2 E5:2 A5:8  F5:4 E5:2 D5:2 A4:4 D5:4  B4:4 D5:2 F5:2 G5:4 D5:4";
 constexpr std::string_view kMelodyB1 =
     "A5:6 G5:2 F5:4 C5:4  D5:6 E5:2 F5:4 G5:4  E5:6 D5:2 B4:4 G4:4  A4:8 C5:4 E5:4";
 constexpr std::string_view kMelodyB2 =
