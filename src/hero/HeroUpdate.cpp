@@ -217,6 +217,8 @@ void THero::RiseOn() {
   FJetGravity.y = static_cast<float>(FY * 4.4 / 16 - 0.3);
   iParticleGravitySet(FJetParticles, FJetGravity);
   iParticleEmitterLocationSet(FJetEmitter, ParticleSpot(FX - (2 * FFacing - 1) * 0.5, FY));
+  // The flame that lifts the hero, half a unit behind him.
+  iParticleEmitterEmit(FJetEmitter, 10, 1);
   if (FJumpCounter >= kRiseCounter) {
     FRising = false;
     FFalling = true;
