@@ -13,6 +13,9 @@
 namespace {
 
 constexpr float kRowY[6] = {0, 4.5f, 2.5f, 0.5f, -1.4f, -3.2f};  // rows 1..5
+// The engine keeps one print per place, so the selected row's underline sits a hair (a fortieth of
+// a pixel) below its label's place rather than be replaced by the label.
+constexpr float kUnderlineDrop = 0.001f;
 
 struct TOptTexts {
   std::string Underline = std::string(20, '_');
@@ -109,7 +112,7 @@ void TOptMenu::Draw() {
   const TOptTexts& t = Texts();
   iPrintsHide();
   SetPrintColor(kMenuRed);
-  if (FSelected >= 1 && FSelected <= 5) PrintHalf(t.Underline, -5.5f, kRowY[FSelected]);
+  if (FSelected >= 1 && FSelected <= 5) PrintHalf(t.Underline, -5.5f, kRowY[FSelected] - kUnderlineDrop);
   DrawChoice(kRowY[1], t.Mode, -5.5f, t.Window, t.Screen, SettingsCopy.Windowed);
   DrawChoice(kRowY[2], t.Sound, -5.5f, t.On, t.Off, SettingsCopy.SoundOn);
   DrawChoice(kRowY[3], t.Music, -5.4f, t.On, t.Off, SettingsCopy.MusicOn);
