@@ -25,10 +25,11 @@ struct TWavCase {
 
 // step: replayed as soon as it ends while walking, so its length is the stride (two steps per 640 ms
 // walk cycle); out_time: repeated every 63 frames (0.84 s); UFO: the ship lands in 160 frames (2.13 s);
-// level_complete: the next level is built 2 s after the fanfare starts.
+// level_complete: the next level is built 2 s after the fanfare starts; money: a pick-up does not restart
+// a chime still ringing, so it must be over before the next diamond is reached.
 const TWavCase kCases[] = {
     {"mainmenuchg.WAV", 0.03, 0.2}, {"level_complete.wav", 0.8, 2.0}, {"game_over.wav", 0.8, 3.0},
-    {"UFO.wav", 1.0, 2.6},          {"out_time.wav", 0.1, 0.8},       {"money.wav", 0.1, 0.8},
+    {"UFO.wav", 1.0, 2.6},          {"out_time.wav", 0.1, 0.8},       {"money.wav", 0.1, 0.4},
     {"allstop.wav", 0.3, 1.5},      {"drinking.wav", 0.3, 1.2},       {"baloon.wav", 0.1, 0.6},
     {"step.wav", 0.15, 0.33},       {"hero_jump.wav", 0.15, 0.6},     {"die.wav", 0.3, 1.5},
     {"shoot.wav", 0.08, 0.4},       {"eating.wav", 0.2, 0.8},         {"enemy_die.wav", 0.2, 0.8},

@@ -27,11 +27,12 @@ Signal Crunch(double seconds, uint32_t seed) {
 }  // namespace
 
 Signal Money() {
-  // Two bright bell strokes a fourth apart, the classic "got it" chime.
+  // Two bright bell strokes a fourth apart, the classic "got it" chime. Kept short: a pick-up does not
+  // restart a chime still ringing, so a quick second diamond must find it finished.
   Signal s;
-  MixInto(s, Bell(NoteFrequency(83), 0.45, 0.16), 0, 0.6);
-  MixInto(s, Bell(NoteFrequency(88), 0.4, 0.18), 0.07, 0.7);
-  MixInto(s, Bell(NoteFrequency(100), 0.2, 0.05), 0.07, 0.15);
+  MixInto(s, Bell(NoteFrequency(83), 0.3, 0.12), 0, 0.6);
+  MixInto(s, Bell(NoteFrequency(88), 0.27, 0.12), 0.06, 0.7);
+  MixInto(s, Bell(NoteFrequency(100), 0.2, 0.05), 0.06, 0.15);
   FadeEnds(s, 0.001, 0.05);
   return s;
 }
