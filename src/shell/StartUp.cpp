@@ -155,10 +155,12 @@ void ShowMenuScene() {
   for (TMenuRaven* raven : MenuRavens) iSpriteShow(raven->FSprite);
 }
 
+// The pointer goes in the front layer, where the menu items are: made after them, it is drawn over
+// them (behind them it would vanish whenever it points at an item).
 void ShowCursor() {
   iSpriteLocationSet(CursorSprite, Vector2(0.5f, 0.5f));
   iSpriteShow(CursorSprite);
-  iSpritePrioritySet(CursorSprite, 1);
+  iSpritePrioritySet(CursorSprite, 0);
 }
 
 // A fresh start plays the intro; any other start shows the scene at once.
