@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "audio/Effects.h"
@@ -107,8 +108,8 @@ Signal HeroJump() {
 }
 
 Signal HeroDie() {
-  // A short buzzing "ouch", then a slide whistle falling away as the spaceman drops out of sight.
-  Signal ouch = Oscillate(TWave::Square, 0.16,
+  // A short, nasal buzzing "ouch", then a slide whistle falling away as the spaceman drops out of sight.
+  Signal ouch = Oscillate(TWave::Pulse25, 0.16,
                           [](double t) { return 330.0 * (1.0 + 0.05 * std::sin(2 * kPi * 30 * t)); });
   Filter(
       ouch, TFilterMode::LowPass, [](double) { return 2000.0; }, 0.8);

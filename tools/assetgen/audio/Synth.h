@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,6 @@ class TCurve {
  public:
   TCurve(std::initializer_list<std::pair<double, double>> points) : FPoints(points) {}
   double At(double t) const;
-  double End() const { return FPoints.empty() ? 0 : FPoints.back().first; }
 
  private:
   std::vector<std::pair<double, double>> FPoints;
