@@ -82,14 +82,39 @@ void SceneRenderer::DrawSprite(const Sprite& s) {
   float w = std::fabs(s.scale.x) * 1.6f * 25.0f, h = std::fabs(s.scale.y) * 1.6f * 25.0f;
   if (!texture || w < 0.01f || h < 0.01f || s.a <= 0) return;
   const Vector3& cam = TheScene().camera;
-  float x = s.location.x - (s.cameraRelative ? cam.x * kParticleToWorld : 0);
-  float y = s.location.y - (s.cameraRelative ? cam.y * kParticleToWorld : 0);
-  SDL_FRect dst{PixelX(x) - w / 2, PixelY(y) - h / 2, w, h};
+  float x = PixelX(s.location.x - (s.cameraRelative ? cam.x * kParticleToWorld : 0));
+  float y = PixelY(s.location.y - (s.cameraRelative ? cam.y * kParticleToWorld : 0));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (s.angle != 0) {
+    DrawTurned(texture, s, x, y, w, h);
+    return;
+  }
+  SDL_FRect dst{x - w / 2, y - h / 2, w, h};
   int flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(texture, Byte(s.r), Byte(s.g), Byte(s.b));
   SDL_SetTextureAlphaMod(texture, Byte(s.a));
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -s.angle, nullptr, SDL_RendererFlip(flip));
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+}
+
+// A turned sprite is two textured triangles: the same on every renderer, and the software
+// renderer then needs no rotated copy of the picture.
+void SceneRenderer::DrawTurned(SDL_Texture* texture, const Sprite& s, float x, float y, float w, float h) {
+  float rad = s.angle * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
+  SDL_Color colour{Byte(s.r), Byte(s.g), Byte(s.b), Byte(s.a)};
+  float u0 = s.scale.x < 0 ? 1 : 0, v0 = s.scale.y < 0 ? 1 : 0;
+  SDL_Vertex quad[4];
+  const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  for (int i = 0; i < 4; ++i) {
+    float dx = corners[i][0] * w, dy = corners[i][1] * h;
+    // Counter-clockwise in the world (y up) is clockwise on the screen (y down).
+    quad[i] = {{x + dx * c + dy * sn, y - dx * sn + dy * c},
+               colour,
+               {std::fabs(u0 - (corners[i][0] + 0.5f)), std::fabs(v0 - (corners[i][1] + 0.5f))}};
+  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, quad, 4, kQuad, 6);
 }
 
 void SceneRenderer::DrawParticles() {

@@ -28,6 +28,7 @@ class SceneRenderer {
   SDL_Texture* TextureOf(Picture* picture);
   void DrawSprites();
   void DrawSprite(const Sprite& sprite);
+  void DrawTurned(SDL_Texture* texture, const Sprite& s, float x, float y, float w, float h);
   void DrawParticles();
   void DrawSystem(const ParticleSystem& system);
   void DrawPrints();
