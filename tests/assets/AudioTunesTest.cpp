@@ -32,11 +32,35 @@ uint16_t U16(const Bytes& b, size_t at) {
   return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
 }
 
-struct TOpenMptRender {
-  double FWrapSeconds = 0;   // when the order came back to 0 after playing further
-  std::vector<int> FOrders;  // each order in the sequence it was first reached
+// Peak and the quietest and loudest four-second stretches of a stereo float render.
+struct TLevels {
   float FPeak = 0;
-  double FQuietestWindowDb = 0, FLoudestWindowDb = -200;
+  double FQuietestDb = 0, FLoudestDb = -200;
+
+  void Add(const float* stereo, size_t frames) {
+    for (size_t i = 0; i < 2 * frames; ++i) {
+      FPeak = std::max(FPeak, std::fabs(stereo[i]));
+      FSum += static_cast<double>(stereo[i]) * stereo[i];
+    }
+    FFrames += frames;
+    if (FFrames >= 4 * kRate) {
+      const double db = 10 * std::log10(FSum / (2.0 * FFrames) + 1e-20);
+      FQuietestDb = std::min(FQuietestDb, db);
+      FLoudestDb = std::max(FLoudestDb, db);
+      FSum = 0;
+      FFrames = 0;
+    }
+  }
+
+ private:
+  double FSum = 0;
+  size_t FFrames = 0;
+};
+
+struct TOpenMptRender {
+  double FWrapSeconds = 0;      // when the order came back to 0 after playing further
+  std::vector<int> FOrders{0};  // each order in the sequence it was first reached
+  TLevels FLevels;
 };
 
 // Plays the tune the way the game does (repeating forever) until the order returns to 0.
@@ -47,11 +71,7 @@ TOpenMptRender RenderWithOpenMpt(const Bytes& tune) {
   if (!m) return r;
   openmpt_module_set_repeat_count(m, -1);
   std::vector<float> buffer(2 * 1024);
-  const size_t window = 4 * kRate;  // four-second windows for the silence and level checks
-  double sum = 0, seconds = 0;
-  size_t inWindow = 0;
-  r.FQuietestWindowDb = 0;
-  r.FOrders.push_back(0);
+  double seconds = 0;
   while (seconds < kMaximumLoop) {
     const size_t frames = openmpt_module_read_interleaved_float_stereo(m, kRate, 1024, buffer.data());
     if (frames == 0) break;
@@ -61,19 +81,8 @@ TOpenMptRender RenderWithOpenMpt(const Bytes& tune) {
       break;
     }
     if (order != r.FOrders.back()) r.FOrders.push_back(order);
-    for (size_t i = 0; i < 2 * frames; ++i) {
-      r.FPeak = std::max(r.FPeak, std::fabs(buffer[i]));
-      sum += static_cast<double>(buffer[i]) * buffer[i];
-    }
-    inWindow += frames;
+    r.FLevels.Add(buffer.data(), frames);
     seconds += static_cast<double>(frames) / kRate;
-    if (inWindow >= window) {
-      const double db = 10 * std::log10(sum / (2.0 * inWindow) + 1e-20);
-      r.FQuietestWindowDb = std::min(r.FQuietestWindowDb, db);
-      r.FLoudestWindowDb = std::max(r.FLoudestWindowDb, db);
-      sum = 0;
-      inWindow = 0;
-    }
   }
   openmpt_module_destroy(m);
   return r;
@@ -155,15 +164,14 @@ TEST_P(AudioTunesTest, HeaderIsFastTrackerXmThatRestartsAtOrderZero) {
 
 TEST_P(AudioTunesTest, OpenMptPlaysOverAMinuteThenWrapsToOrderZero) {
   const TOpenMptRender r = RenderWithOpenMpt(FTune);
-  ASSERT_FALSE(r.FOrders.empty());
   EXPECT_GE(r.FWrapSeconds, kMinimumLoop) << "plays at least a minute before the order returns to 0";
   const uint16_t songLength = U16(FTune, 64);
   ASSERT_EQ(r.FOrders.size(), songLength) << "every order is played once, in sequence";
   for (size_t i = 0; i < r.FOrders.size(); ++i) EXPECT_EQ(r.FOrders[i], static_cast<int>(i));
 
-  EXPECT_LT(r.FPeak, 0.9f) << "no clipping";
-  EXPECT_GT(r.FQuietestWindowDb, -35.0) << "no silent stretch";
-  EXPECT_LT(r.FLoudestWindowDb, -10.0) << "leaves room for the sound effects";
+  EXPECT_LT(r.FLevels.FPeak, 0.9f) << "no clipping";
+  EXPECT_GT(r.FLevels.FQuietestDb, -35.0) << "no silent stretch";
+  EXPECT_LT(r.FLevels.FLoudestDb, -10.0) << "leaves room for the sound effects";
 }
 
 TEST_P(AudioTunesTest, LibxmpReadsAndLoopsAfterTheSameMinute) {
