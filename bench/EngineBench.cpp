@@ -15,10 +15,17 @@ namespace {
 
 constexpr double kFrameBudget = 1.0 / 75.0;
 
-void ReportBudget(benchmark::State& state) {
-  // Seconds per iteration divided by the budget.
-  state.counters["budget"] = benchmark::Counter(double(state.iterations()) * kFrameBudget,
-                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// CPU time per iteration as a share of the frame budget (the machine may be shared, so wall time
+// says less).
+void ReportBudget(benchmark::State& state, double cpuSeconds) {
+  state.counters["budget"] =
+      benchmark::Counter(cpuSeconds / kFrameBudget, benchmark::Counter::kAvgIterations);
 }
 
 void BM_DrawFrame(benchmark::State& state) {
