@@ -98,8 +98,9 @@ Bytes Text(const std::string& s) {
   return Bytes(s.begin(), s.end());
 }
 
-// The number sits in the waiting face's badge: x is the left end of its letter cell (half a cell,
-// 17 pixels at the default size 20, left of the badge's centre), y its middle, in screen pixels.
+// The number sits in the waiting face's badge. The game prints it with its line's top left corner
+// at (x, y - 5) in screen pixels; at the default size 20 the line is 37.5 pixels tall and a letter
+// cell 30 wide, so the corner goes half a cell left of the badge's centre and 14 pixels above it.
 std::string ConfigIni() {
   const int badgeCentreX = kExitButton.left + kExitButton.width - 4 - kExitButton.height * 36 / 100 - 4;
   std::string ini = "2\nwdata/thanks.png\n";
@@ -107,8 +108,8 @@ std::string ConfigIni() {
   ini += "wdata/site.png\nwdata/site_hover.png\nwdata/tumblewick.url\n";
   ini += RectLine(kExitButton) + RectLine(kExitButton) + RectLine(kExitButton);
   ini += "wdata/exit.png\nwdata/exit_hover.png\nwdata/exit_wait.png\n";
-  ini += std::to_string(badgeCentreX - 17) + " " + std::to_string(kExitButton.top + kExitButton.height / 2) +
-         "\n";
+  ini += std::to_string(badgeCentreX - 15) + " " +
+         std::to_string(kExitButton.top + kExitButton.height / 2 - 14) + "\n";
   ini += std::to_string(kCountdownSeconds) + "\n";
   ini += "43 29 58\nFALSE\n";
   return ini;
