@@ -81,6 +81,7 @@ Bytes DayBackground() {
   Hills(cr, rng, -21, 21, -5, 1.6, Hex(0x9fd0c8), -21, false);
   Hills(cr, rng, -21, 21, -8, 1.4, Hex(0x6cc26a), -21, true);
   Hills(cr, rng, -21, 21, -10.5, 1.0, Hex(0x3f9e4a), -21, true);
+  pic.KeepAlphaChannel();
   return pic.Png();
 }
 
@@ -97,6 +98,7 @@ Bytes SunsetBackground() {
   Hills(cr, rng, -21, 21, -4.5, 2.2, Hex(0xb0609a), -21, false);
   Hills(cr, rng, -21, 21, -8, 1.6, Hex(0x7a4a8a), -21, true);
   Hills(cr, rng, -21, 21, -10.8, 0.9, Hex(0x4a3470), -21, true);
+  pic.KeepAlphaChannel();
   return pic.Png();
 }
 
@@ -117,6 +119,7 @@ Bytes NightBackground() {
   }
   Hills(cr, rng, -21, 21, -7, 1.8, Hex(0x2c3a78), -21, false);
   Hills(cr, rng, -21, 21, -10.5, 1.0, Hex(0x1c2456), -21, true);
+  pic.KeepAlphaChannel();
   return pic.Png();
 }
 
@@ -152,5 +155,6 @@ Bytes MenuBackground() {
     static const Rgb petals[3] = {Hex(0xff7a9a), Hex(0xffffff), Hex(0xb08aff)};
     Flower(cr, rng.Uniform(-15.5, 15.5), rng.Uniform(-11.8, -10.2), petals[i % 3]);
   }
+  pic.KeepAlphaChannel();
   return pic.Png();
 }

@@ -38,6 +38,17 @@ Picture::Picture(double wUnits, double hUnits, double ppu)
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
 }
 
+void Picture::KeepAlphaChannel() {
+  cairo_surface_t* s = FCanvas.Surface();
+  cairo_surface_flush(s);
+  auto* pixel = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+  // Premultiplied: scale the colour channels with the alpha.
+  const uint32_t p = *pixel;
+  auto scaled = [&](int shift) { return (((p >> shift) & 0xff) * 254 / 255) << shift; };
+  *pixel = 254u << 24 | scaled(16) | scaled(8) | scaled(0);
+  cairo_surface_mark_dirty(s);
+}
+
 void SetColor(cairo_t* cr, Rgb c, double alpha) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }

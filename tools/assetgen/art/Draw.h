@@ -61,6 +61,9 @@ class Picture {
   cairo_t* Cr() const { return FCanvas.Cr(); }
   Canvas& Raw() { return FCanvas; }
   Bytes Png() const { return FCanvas.Png(); }
+  // Cairo stores a fully opaque picture without an alpha channel, while every picture of the game
+  // carries one: this leaves the top-left pixel a hair translucent so the channel is kept.
+  void KeepAlphaChannel();
 
  private:
   Canvas FCanvas;
