@@ -1,5 +1,5 @@
 // The in-play tune: A minor, 140 beats a minute, a pulse lead over a driving bass and a four-on-the-floor
-// beat. Eleven four-bar orders (about 75 seconds): intro, A, A', B, B', A and A' with a sequencer arpeggio,
+// beat. Eleven four-bar orders (about 75 seconds): intro, A, A', B, B', A and A' brighter,
 // a breakdown, a build-up, then B and B' again.
 #include "audio/Instruments.h"
 #include "audio/Score.h"
@@ -76,11 +76,18 @@ TXmPattern Intro() {
   return w.Take();
 }
 
-TXmPattern Section(const Chords& chords, std::string_view melody, bool arpeggio) {
+// A section's second time round brightens: the mallet doubles the lead an octave up in place of the
+// echo, over a sequencer arpeggio.
+TXmPattern Section(const Chords& chords, std::string_view melody, bool secondTime) {
   TPatternWriter w = Backing(chords, kDrivingBass);
   FullBeat(w);
-  Lead(w, melody);
-  if (arpeggio) w.Arpeggio(chords, kMallet, "0124", 1, 24, kArpLevel * 4 / 5);
+  if (secondTime) {
+    w.Line(chMelody, kLead, 0, melody, kMelodyLevel);
+    w.Line(chEcho, kMallet, 0, melody, kEchoLevel * 2, 12);
+    w.Arpeggio(chords, kMallet, "0124", 1, 24, kArpLevel * 4 / 5);
+  } else {
+    Lead(w, melody);
+  }
   return w.Take();
 }
 
