@@ -304,16 +304,26 @@ Bytes MenuDecoration() {
   return pic.Png();
 }
 
-// The ship parks at (-11, -6): its legs reach the first platform's top 3.8 units below, and the
-// saucer rides high enough for the hero to walk out from under it at x = -10.
+// The ship parks at (-11, -6), hovering over the first platform (whose top is 3.8 units below
+// and which spans x from -1.75 to 3.75 around it); a soft beam of light reaches down to it, and
+// the hero walks out of the beam at x = -10 from under the saucer.
 Bytes UfoPicture() {
   Picture pic(10.24, 10.24, kItemPpu);
   cairo_t* cr = pic.Cr();
-  for (int s : {-1, 1}) {
-    Limb(cr, {s * 2.6, 0.4}, {s * 4.1, -3.6}, 0.22, Hex(0x9aa0c0));
-    EllipsePath(cr, s * 4.15, -3.68, 0.45, 0.14);
-    Paint(cr, Hex(0x6a70a0));
-  }
+  cairo_move_to(cr, -0.9, 0.2);
+  cairo_line_to(cr, 0.9, 0.2);
+  cairo_line_to(cr, 2.4, -3.75);
+  cairo_line_to(cr, -1.4, -3.75);
+  cairo_close_path(cr);
+  cairo_pattern_t* beam = cairo_pattern_create_linear(0, 0.2, 0, -3.8);
+  cairo_pattern_add_color_stop_rgba(beam, 0, 1, 1, 0.75, 0.55);
+  cairo_pattern_add_color_stop_rgba(beam, 1, 1, 1, 0.75, 0.12);
+  cairo_set_source(cr, beam);
+  cairo_fill(cr);
+  cairo_pattern_destroy(beam);
+  EllipsePath(cr, 0.5, -3.75, 1.9, 0.18);
+  SetColor(cr, {1, 1, 0.8}, 0.35);
+  cairo_fill(cr);
   Saucer(cr);
   return pic.Png();
 }
