@@ -13,7 +13,7 @@ int g_liveGeneration = 0;
 int g_lastGeneration = 0;
 
 // A particle of scale 1 is this many units of particle space across.
-constexpr float kParticleSize = 0.25f;
+constexpr float kParticleSize = 0.18f;
 constexpr float kNearest = 0.1f;  // particles closer to the camera than this are not drawn
 
 uint8_t Byte(float v) {
@@ -58,15 +58,21 @@ SDL_Texture* SceneRenderer::TextureOf(Picture* picture) {
   return picture->gpu;
 }
 
+// Particles lie in front of the back layer (backgrounds, diamonds: priority 2 and above) and behind
+// the pictures and dialogs of priority 1 and the figures and platforms of priority 0.
 void SceneRenderer::Draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  DrawSprites();
+  SortSprites();
+  auto front =
+      std::find_if(sprites_.begin(), sprites_.end(), [](const Sprite* s) { return s->priority < 2; });
+  for (auto it = sprites_.begin(); it != front; ++it) DrawSprite(**it);
   DrawParticles();
+  for (auto it = front; it != sprites_.end(); ++it) DrawSprite(**it);
   DrawPrints();
 }
 
-void SceneRenderer::DrawSprites() {
+void SceneRenderer::SortSprites() {
   sprites_.clear();
   for (const auto& [handle, sprite] : TheScene().sprites) {
     if (sprite.shown && sprite.texture) sprites_.push_back(&sprite);
@@ -74,7 +80,6 @@ void SceneRenderer::DrawSprites() {
   std::sort(sprites_.begin(), sprites_.end(), [](const Sprite* a, const Sprite* b) {
     return a->priority != b->priority ? a->priority > b->priority : a->order < b->order;
   });
-  for (const Sprite* sprite : sprites_) DrawSprite(*sprite);
 }
 
 void SceneRenderer::DrawSprite(const Sprite& s) {

@@ -20,13 +20,14 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Clears to black and draws sprites (by priority, then creation), particles, then prints.
+  // Clears to black and draws sprites (by priority, then creation) with the particles among
+  // them, then prints.
   void Draw();
   SDL_Renderer* Renderer() const { return renderer_; }
 
  private:
   SDL_Texture* TextureOf(Picture* picture);
-  void DrawSprites();
+  void SortSprites();
   void DrawSprite(const Sprite& sprite);
   void DrawTurned(SDL_Texture* texture, const Sprite& s, float x, float y, float w, float h);
   void DrawParticles();

@@ -12,7 +12,7 @@ constexpr float kEmitPerCount = 0.1f;
 constexpr float kDrift = 0.45f;
 constexpr float kPlace = 0.03f;  // spread of the starting points around the emitter
 // Air resistance r damps velocities by exp(-|r| * kDamping * t).
-constexpr float kDamping = 0.2f;
+constexpr float kDamping = 0.1f;
 constexpr int32_t kMaxParticles = 100000;
 
 ParticleSystem* FindSystem(THandle handle) {

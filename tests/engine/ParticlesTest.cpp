@@ -76,6 +76,6 @@ TEST_F(ParticlesTest, GravityAndDampingMoveParticles) {
   iParticleEmitterEmit(emitter_, 10, 0);
   Frames(75);
   float damped = TheScene().systems.at(system).particles.at(0).y;
-  // Resistance -10 damps at 2 per second: y = g/k (t - (1 - e^-kt) / k) with k = 2.
-  EXPECT_NEAR(damped, -1.5f * (1 - (1 - std::exp(-2.0f)) / 2), 0.03f);
+  // Resistance -10 damps at 1 per second: y = g/k (t - (1 - e^-kt) / k) with k = 1, t = 1.
+  EXPECT_NEAR(damped, -3 * std::exp(-1.0f), 0.03f);
 }

@@ -8,7 +8,9 @@ TEST_F(ScreenshotTest, SpritesParticlesAndTextInOneFrame) {
   WritePng("data/red.png", kRed);
   WritePng("data/particle.png", kWhite);
   ShownSprite(iTextureCreate("data\\back.png"), {0, 0}, {20, 15}, 2);  // the whole screen
-  ShownSprite(iTextureCreate("data\\red.png"), {-8, 6}, {2, 2}, 0);
+  THandle red = iTextureCreate("data\\red.png");
+  ShownSprite(red, {-8, 6}, {2, 2}, 0);
+  ShownSprite(red, {8.5f, -6}, {0.3f, 0.3f}, 1);  // a dialog of priority 1 covers particles
   THandle glow = iParticleCreate("data\\particle.png", 100);
   iParticleRenderModeSet(glow, 1);  // additive: green light over blue
   iParticleColorSet(glow, {0, 1, 0}, {0, 1, 0});
@@ -36,6 +38,7 @@ TEST_F(ScreenshotTest, SpritesParticlesAndTextInOneFrame) {
   EXPECT_EQ(lit.r, 0);
   EXPECT_GT(lit.g, 200);
   EXPECT_EQ(lit.b, 255);
+  EXPECT_EQ(At(px, 8.5f, -6), kRed);
   EXPECT_EQ(At(px, 0.5f, 9.5f), kWhite);
   EXPECT_EQ(At(px, 1.5f, 9.5f), kBlue);
   EXPECT_TRUE(EngineScreenshot((dir_ / "again.png").string()));
