@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "engine/Audio.h"
@@ -322,6 +323,22 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// SDL falls back to an invisible "offscreen" display when there is no real one; unless that was
+// asked for by name, it counts as no display.
+bool OpenDisplay() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "tumblewick: no display available (%s)\n", SDL_GetError());
+    return false;
+  }
+  std::string driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "tumblewick: no display available\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 double EngineStartupSeconds() {
@@ -334,10 +351,7 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
   g_startupSeconds = 0;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "tumblewick: no display available (%s)\n", SDL_GetError());
-    return 1;
-  }
+  if (!OpenDisplay()) return 1;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
                  (config.startMinimised ? SDL_WINDOW_MINIMIZED : 0);
   SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
