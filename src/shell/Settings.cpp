@@ -1,5 +1,6 @@
 #include "shell/Settings.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Paths.h"
@@ -19,61 +20,90 @@ void ClampLength(TShortString10& text) {
   if (text.Length > MaxTextLength) text.Length = MaxTextLength;
 }
 
+// Reads a record whole; a file that exists but cannot be read counts as unreadable.
+enum class TStartupRead { Ok, Missing, Short, Unreadable };
+
+TStartupRead ReadStartupRecord(const std::string& path, void* data, size_t size) {
+  try {
+    switch (ReadFileRecord(path, data, size)) {
+      case TReadResult::Ok:
+        return TStartupRead::Ok;
+      case TReadResult::Missing:
+        return TStartupRead::Missing;
+      case TReadResult::Short:
+        return TStartupRead::Short;
+    }
+  } catch (const EInOutError&) {
+  }
+  return TStartupRead::Unreadable;
+}
+
+// A damaged file is kept beside the good one that replaces it; one we cannot read is left alone.
+void ReplaceBadFile(TStartupRead result, const std::string& path, void (*save)()) {
+  if (result == TStartupRead::Unreadable) return;
+  if (result == TStartupRead::Short) KeepDamagedFile(path);
+  save();
+}
+
 void LoadSettings() {
   std::string path = ResolvePath(SettingsFile);
-  TReadResult result = ReadFileRecord(path, &Settings, sizeof Settings);
-  if (result == TReadResult::Ok) {
+  TSettings read{};
+  TStartupRead result = ReadStartupRecord(path, &read, sizeof read);
+  if (result == TStartupRead::Ok) {
+    Settings = read;
     ClampLength(Settings.Country);
     return;
   }
-  if (result == TReadResult::Short) KeepDamagedFile(path);
   DefaultSettings(Settings);
-  SaveSettings(Settings);
-}
-
-bool ReadGoodRecords(const std::string& path, TRecordRow (&rows)[10]) {
-  return ReadFileRecord(path, rows, sizeof rows) == TReadResult::Ok;
+  ReplaceBadFile(result, path, [] { SaveSettings(Settings); });
 }
 
 void ClampRecordNames() {
   for (TRecordRow& row : Records) ClampLength(row.Name);
 }
 
+// The backup is the last table known good; a damaged table falls back on it before the defaults.
 void LoadRecords() {
   std::string path = ResolvePath(RecordsFile);
   std::string backup = ResolvePath(RecordsBackupFile);
-  TReadResult result = ReadFileRecord(path, Records, sizeof Records);
-  if (result == TReadResult::Ok) {
+  TRecordRow read[10] = {};
+  TStartupRead result = ReadStartupRecord(path, read, sizeof read);
+  if (result == TStartupRead::Ok) {
+    std::memcpy(Records, read, sizeof Records);
     ClampRecordNames();
     if (!FileExists(backup)) WriteFileAtomic(backup, Records, sizeof Records);
     return;
   }
-  if (result == TReadResult::Short) KeepDamagedFile(path);
-  std::memset(Records, 0, sizeof Records);
-  if (result == TReadResult::Missing || !ReadGoodRecords(backup, Records)) FillDefaultRecords(Records);
+  std::memset(read, 0, sizeof read);
+  bool fromBackup =
+      result != TStartupRead::Missing && ReadStartupRecord(backup, read, sizeof read) == TStartupRead::Ok;
+  if (!fromBackup) FillDefaultRecords(read);
+  std::memcpy(Records, read, sizeof Records);
   ClampRecordNames();
-  SaveRecords();
+  ReplaceBadFile(result, path, SaveRecords);
 }
 
 // A restart record too short to trust is set aside: the program then starts afresh.
 void LoadRestartRecord() {
   std::string path = ResolvePath(RestartFile);
   TRestartRecord record{};
-  TReadResult result = ReadFileRecord(path, &record, sizeof record);
-  if (result == TReadResult::Missing) {
-    RestartRecord.Restarted = 0;
-    return;
-  }
-  if (result == TReadResult::Short) {
-    KeepDamagedFile(path);
-    RestartRecord.Restarted = 0;
-    return;
-  }
+  TStartupRead result = ReadStartupRecord(path, &record, sizeof record);
+  RestartRecord.Restarted = 0;
+  if (result == TStartupRead::Short) KeepDamagedFile(path);
+  if (result != TStartupRead::Ok) return;
   RestartRecord = record;
   GameState = RestartRecord.SavedState;
   MenuScene = RestartRecord.SavedMenuScene;
   RestartRecord.Restarted = 1;
   std::remove(path.c_str());
+}
+
+// A game folder we cannot write to still plays: what was read or defaulted stays in memory.
+void KeepGoingOnFileErrors(void (*step)()) {
+  try {
+    step();
+  } catch (const EInOutError&) {
+  }
 }
 
 }  // namespace
@@ -95,9 +125,9 @@ void FillDefaultRecords(TRecordRow (&rows)[10]) {
 }
 
 void LoadStartupFiles() {
-  LoadSettings();
-  LoadRecords();
-  LoadRestartRecord();
+  KeepGoingOnFileErrors(LoadSettings);
+  KeepGoingOnFileErrors(LoadRecords);
+  KeepGoingOnFileErrors(LoadRestartRecord);
 }
 
 void SaveSettings(const TSettings& settings) {

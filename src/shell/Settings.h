@@ -15,7 +15,8 @@ void DefaultSettings(TSettings& settings);
 void FillDefaultRecords(TRecordRow (&rows)[10]);
 
 // Settings, then high scores, then the restart record. A missing file is created with the defaults;
-// a damaged one is kept beside it as ".bad" and replaced by the last good copy or the defaults.
+// a damaged one is kept beside it as ".bad" and replaced by the last good copy or the defaults. A
+// file that cannot be read or written never stops the start: the game then runs on what is in memory.
 void LoadStartupFiles();
 
 // Rewrites "data\settings.dat" from the record.

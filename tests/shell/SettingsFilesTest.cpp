@@ -136,6 +136,20 @@ TEST_F(SettingsFilesTest, AFailedRewriteKeepsThePreviousFile) {
   EXPECT_EQ(ReadBytes(Settings_()), DefaultSettingsBytes());
 }
 
+// A folder we cannot write to, or a file we cannot read, leaves the game the defaults in memory.
+TEST_F(SettingsFilesTest, UnreadableOrUnwritableFilesDoNotStopTheStart) {
+  std::filesystem::create_directory(Settings_());
+  std::filesystem::create_directory(Records_() + ".tmp");
+  Settings.MusicOn = 0;
+  Records[0].Score = 5;
+  EXPECT_NO_THROW(Load());
+  EXPECT_EQ(Settings.MusicOn, 1);
+  EXPECT_EQ(Settings.BossKey, 88);
+  EXPECT_EQ(Records[0].Score, 1000);
+  EXPECT_TRUE(std::filesystem::is_directory(Settings_())) << "an unreadable file is left alone";
+  EXPECT_FALSE(std::filesystem::exists(Records_()));
+}
+
 TEST_F(SettingsFilesTest, ATornRestartRecordMeansAFreshStart) {
   WriteBytes(FilePath("data/boss.dat"), {1, 4, 1});
   Load();
