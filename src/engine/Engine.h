@@ -19,7 +19,10 @@ struct Vector3 {
   Vector3(float ax, float ay, float az) : x(ax), y(ay), z(az) {}
 };
 
-// Camera. One camera; the game passes its handle (or 0) to sprites and fonts.
+// Camera. One camera; the game passes its handle (or 0) to sprites and fonts. Its location moves the
+// view: a sprite or font made on the camera shifts by -location.xy * 16 / 5.5 world units (so it
+// stays where a particle at its world * 5.5 / 16 is); one made with camera 0 stays fixed on screen
+// (the pointer, full-screen pictures).
 THandle iCameraCreate(float left, float top, float width, float height);
 void iCameraLocationSet(THandle camera, const Vector3& location);
 void iCameraFovSet(THandle camera, float degrees);
@@ -33,6 +36,8 @@ void iTextureMipLevelsSet(int32_t count);
 
 // Sprites: a unit quad from a model file; scale (sx, sy) covers 1.6*sx x 1.6*sy world units.
 // New sprites are hidden. Priority 0 is drawn in front of 1, 1 in front of 2; later-created in front.
+// A model file that does not exist gives sprite 0. TextureSwap and TextureSet both show the texture
+// given (a destroyed texture shows nothing); angles are degrees counter-clockwise.
 THandle iSpriteCreate(const char* modelFile, THandle camera);
 void iSpriteTextureSwap(THandle sprite, THandle texture);
 void iSpriteTextureSet(THandle sprite, THandle texture);
@@ -48,6 +53,14 @@ void iSpriteRender(THandle sprite, int32_t mode);  // draws the sprite at once a
 void iSpriteDestroy(THandle sprite);
 
 // Particles, in the camera's 3D space: world (x, y) of a sprite is (x*5.5/16, y*5.5/16, 0) here.
+// They are drawn in front of the sprites of priority 2 and behind those of priorities 1 and 0.
+// Render modes 1 and 4 add light; the others blend by alpha. Gravity is an acceleration (units per
+// second squared); air resistance r damps velocities by a factor exp(-|r| * 0.1) per second.
+// Colours run from `from` to `to` over a particle's life, which ends faded out. Emit(count, spread)
+// makes count / 10 particles (fractions carry over to the next call), each drifting randomly at up
+// to 0.45 * spread units per second (the engine's own generator); the scale ranges give each
+// particle a random size at birth and at death (scale 1 is 0.18 units of particle space across).
+// A system never holds more than its maximum: when full, the oldest particles make way.
 THandle iParticleCreate(const char* textureFile, int32_t maxCount);
 void iParticleRenderModeSet(THandle system, int32_t mode);
 void iParticleGravitySet(THandle system, const Vector3& gravity);
@@ -71,13 +84,18 @@ void iSoundPlayNow(THandle sound, int32_t flags);
 int32_t iSoundPlaying(THandle sound);
 void iSoundDestroy(THandle sound);
 
-// Text: single-byte MIK strings. Prints stay on screen until iPrintsHide.
+// Text: single-byte MIK strings. Prints stay on screen until iPrintsHide; a print at the place of
+// an earlier one (same location, scale and font) replaces it. The location is the top left of the
+// line: the text starts there and its line (kFontWorldLineHeight * scale.y tall) hangs below it.
+// Spacing adds spacing * scale.x world units after every character.
 THandle iFontCreate(const char* fileName, THandle camera);
 void iPrint(const char* text, const Vector2& location, const Vector2& scale, float spacing, THandle font);
 void iPrintColorSet(float r, float g, float b, float a);
 void iPrintsHide();
 
-// Input. Key codes are DirectInput scan codes.
+// Input. Key codes are DirectInput scan codes. iKeyClick and iMouseButtonClick report a press made
+// since the previous run event, for the whole of the run event. iMouseReset takes 0..1 from the
+// left and top.
 int32_t iKeyDown(int32_t code);
 int32_t iKeyClick(int32_t code);
 float iMouseX();  // 0..1 from the left of the logical screen
@@ -85,7 +103,7 @@ float iMouseY();  // 0..1 from the top
 int32_t iMouseButtonClick(int32_t button);
 void iMouseReset(const Vector2& location);
 
-// System.
+// System. Escape ends the engine only after iEscEnable(1).
 double iSystemTimer();  // seconds
 void iExit();
 void iEscEnable(int32_t enable);

@@ -87,7 +87,10 @@ class WindowBackend : public Backend {
     if (target_) SDL_DestroyTexture(target_);
   }
 
-  void RenderNow() override { Present(); }
+  void RenderNow() override {
+    SDL_PumpEvents();  // keeps the window answering during long set-up; the events wait in the queue
+    Present();
+  }
   void WarpPointer(float x, float y) override {
     SDL_FRect box = Letterbox(false);
     SDL_WarpMouseInWindow(window_, int(box.x + x * box.w), int(box.y + y * box.h));
