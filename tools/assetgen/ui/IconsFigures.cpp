@@ -178,8 +178,8 @@ void DrawFigureIcon(const IconPen& p, Icon icon) {
   switch (icon) {
     case Icon::Spaceman:
       return Spaceman(p);
-    case Icon::Raven:
-      return Raven(p);
+    case Icon::Raven:  // its beak reaches past the left edge: draw it a little smaller, to the right
+      return Raven({p.cr, p.cx + 0.05 * p.s, p.cy, p.s * 0.9});
     case Icon::Kangaroo:
       return Kangaroo(p);
     case Icon::Mouse:
