@@ -22,12 +22,12 @@ struct KangarooPose {
 };
 
 void Tail(cairo_t* cr, double by, double swing) {
-  BlobPath(cr, {{-0.35, by - 0.55},
-                {-0.9, by - 0.95},
-                {-1.55, by - 1.15 + swing},
-                {-1.2, by - 1.0 + swing * 0.6},
-                {-0.6, by - 0.95},
-                {-0.3, by - 0.85}});
+  // A thick tail tapering to a point behind.
+  BlobPath(cr, {{-0.2, by - 0.3},
+                {-0.95, by - 0.62 + swing * 0.5},
+                {-1.75, by - 1.15 + swing},
+                {-1.0, by - 1.32 + swing * 0.5},
+                {-0.3, by - 1.1}});
   Paint(cr, Darker(kFur, 0.05));
 }
 
@@ -100,8 +100,11 @@ void DrawKangaroo(cairo_t* cr, const KangarooPose& p) {
   EllipsePath(cr, 0.22, by - 0.6, 0.3, 0.52, -15);
   Paint(cr, kBelly);
   Leg(cr, p, by, 0.05, kFur);
-  Limb2(cr, {0.35, by + 0.0}, {0.62, by - 0.25 + 0.2 * p.reach}, {0.78, by - 0.2 + 0.3 * p.reach}, 0.13,
-        kFur);
+  // A boxer's arm with a red glove.
+  const Point hand = {0.8, by - 0.15 + 0.3 * p.reach};
+  Limb2(cr, {0.35, by + 0.0}, {0.6, by - 0.25 + 0.2 * p.reach}, hand, 0.13, kFur);
+  EllipsePath(cr, hand.x + 0.04, hand.y, 0.16, 0.14);
+  Paint(cr, Hex(0xe8413a));
   Head(cr, p, by);
 }
 
