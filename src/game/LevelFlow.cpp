@@ -136,8 +136,10 @@ void BringGameSpritesFront() {
   for (const auto& baloon : game.FBaloons) iSpritePrioritySet(baloon->FSprite, 0);
 }
 
+// The platforms go back too: at priority 0 they would cover the game-over picture and the dialogs.
 void SendGameSpritesBack() {
   TGame& game = *Game;
   iSpritePrioritySet(game.FHero.FSprite, 2);
+  for (const auto& platform : game.FPlatforms) iSpritePrioritySet(platform->FSprite, 2);
   for (const auto& baloon : game.FBaloons) iSpritePrioritySet(baloon->FSprite, 2);
 }
