@@ -142,7 +142,7 @@ void SceneRenderer::DrawSystem(const ParticleSystem& system) {
     float t = p.life > 0 ? p.age / p.life : 1;
     float half = (p.size0 + (p.size1 - p.size0) * t) * kParticleSize * 0.5f * f * 25.0f;
     float cx = PixelX((p.x - cam.x) * f), cy = PixelY((p.y - cam.y) * f);
-    float fade = 1 - t * t;
+    float fade = (1 - t) * (1 - t);
     const Vector3 &c0 = system.colorFrom, &c1 = system.colorTo;
     // Additive light fades by darkening; blended particles fade by alpha.
     float k = additive ? fade : 1;
