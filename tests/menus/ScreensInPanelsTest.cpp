@@ -1,0 +1,139 @@
+// The screens as the player sees them: every text printed on a menu or dialog lands inside its
+// panel, clear of the panel's frame. The texts' pixels are found by taking the picture with and
+// without the prints.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "MenuTestKit.h"
+#include "game/Game.h"
+#include "menus/ExitMenu.h"
+#include "menus/HelpMenu.h"
+#include "menus/KeyName.h"
+#include "menus/MainMenu.h"
+#include "menus/OptMenu.h"
+#include "menus/RecordInputMenu.h"
+#include "menus/RecordsMenu.h"
+#include "shell/Globals.h"
+#include "shell/Settings.h"
+
+namespace {
+
+struct TBox {
+  int Left = 800, Top = 600, Right = -1, Bottom = -1;
+  bool Empty() const { return Right < Left; }
+};
+
+class ScreensInPanelsTest : public ShellTest {
+ protected:
+  SDL_Surface* Shoot(const char* name) {
+    std::string file = FilePath(name);
+    if (!Host->Screenshot(file)) return nullptr;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return picture;
+  }
+
+  // The smallest box around every pixel that the prints change.
+  TBox TextBox() {
+    SDL_Surface* with = Shoot("with.png");
+    iPrintsHide();
+    SDL_Surface* without = Shoot("without.png");
+    TBox box;
+    if (with && without) {
+      for (int y = 0; y < 600; ++y) {
+        const uint32_t* a =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(with->pixels) + y * with->pitch);
+        const uint32_t* b =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(without->pixels) + y * without->pitch);
+        for (int x = 0; x < 800; ++x) {
+          if (a[x] == b[x]) continue;
+          box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x),
+                 std::max(box.Bottom, y)};
+        }
+      }
+    }
+    if (with) SDL_FreeSurface(with);
+    if (without) SDL_FreeSurface(without);
+    return box;
+  }
+
+  // The texts lie within the panel, clear of its frame (about 24 pixels on each side).
+  static void CheckInside(const char* screen, const TBox& text, int scaleX, int scaleY) {
+    const int frame = 24;
+    const int left = 400 - 20 * scaleX + frame, right = 400 + 20 * scaleX - frame;
+    const int top = 300 - 20 * scaleY + frame, bottom = 300 + 20 * scaleY - frame;
+    ASSERT_FALSE(text.Empty()) << screen << " printed nothing";
+    EXPECT_TRUE(left <= text.Left && text.Right <= right && top <= text.Top && text.Bottom <= bottom)
+        << screen << ": texts span " << text.Left << ".." << text.Right << " x " << text.Top << ".."
+        << text.Bottom << ", the panel's inside " << left << ".." << right << " x " << top << ".." << bottom;
+  }
+};
+
+// The widest texts each screen can show: ten-letter names and countries of the widest letter,
+// six-digit scores, the longest boss-key text.
+TEST_F(ScreensInPanelsTest, EveryTextSitsInsideItsPanel) {
+  StartAtMenu();
+  const std::string wide = MikText("ЖЖЖЖЖЖЖЖЖЖ");
+  for (TRecordRow& row : Records) {
+    SetField(row.Name, wide);
+    row.Score = 999999;
+  }
+  auto closeDialog = [] {
+    ExitMenu->Hide();
+    GameState = gsMainMenu;
+  };
+  auto ask = [](uint8_t state) {
+    return [state] {
+      GameState = state;
+      ExitMenu->Show();
+    };
+  };
+  auto openOptionsTyping = [&wide] {
+    OpenOptions();
+    SetField(SettingsCopy.Country, wide);
+    SettingsCopy.BossKey = 68;  // F10
+    SettingsCopy.BossShift = SettingsCopy.BossAlt = SettingsCopy.BossCtrl = 1;
+    OptMenu->FSelected = 5;
+    GameState = gsOptionsCountry;
+  };
+  // A panel of sprite scale (sx, sy) covers 40 sx x 40 sy pixels around the middle of the screen.
+  struct Case {
+    const char* screen;
+    std::function<void()> open, close;
+    int scaleX, scaleY;
+  } cases[] = {
+      {"options", openOptionsTyping, [] { OptMenu->Cancel(); }, 16, 12},
+      {"help", [] { OpenHelp(); }, [] { HelpMenu->Close(); }, 16, 12},
+      {"high scores", [] { OpenRecords(); }, [] { CloseRecords(); }, 16, 12},
+      {"leave the program", [] { OpenExitMenu(); }, [] { BackToMainMenu(); }, 10, 8},
+      {"clear the table", ask(gsClearRecordsQuestion), closeDialog, 10, 8},
+      {"send the score", ask(gsSendQuestion), closeDialog, 10, 8},
+      {"sending", ask(gsSending), closeDialog, 10, 8},
+      {"sending failed", ask(gsSendFailed), closeDialog, 10, 8},
+  };
+  for (const Case& c : cases) {
+    c.open();
+    Frame();
+    TBox text = TextBox();
+    CheckInside(c.screen, text, c.scaleX, c.scaleY);
+    c.close();
+    Frame();
+  }
+
+  FillDefaultRecords(Records);
+  StartNewGame();
+  Frames(2);
+  Game->SetScore(999999);
+  SetField(Settings.Country, wide);
+  CheckNewRecord();
+  SetField(RecordInputMenu->FName, wide);
+  Frame();
+  CheckInside("name entry", TextBox(), 12, 12);
+}
+
+}  // namespace
