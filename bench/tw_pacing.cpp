@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "BenchScene.h"
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
     FeedParticles();
     if (std::chrono::duration<double>(runs.back() - runs.front()).count() >= seconds) iExit();
   };
+  std::clock_t cpuStart = std::clock();
   int status = EngineRunWindowed(HostConfig{}, events, {});
+  double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   RemoveBusyScene();
   if (status != 0 || runs.size() < 2) return 1;
   std::vector<double> intervals;
@@ -39,7 +42,8 @@ int main(int argc, char** argv) {
               double(runs.size() - 1) / span);
   std::printf("interval: median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
               intervals[intervals.size() / 2], p99, intervals.back());
-  std::printf("scene: %d sprites, %d particles\n", sprites, particles);
+  std::printf("scene: %d sprites, %d particles; process CPU %.2f ms per run event (all threads)\n", sprites,
+              particles, cpuSeconds * 1000 / double(runs.size()));
   std::printf("start-up to the first presented frame: %.1f ms\n", EngineStartupSeconds() * 1000);
   return 0;
 }

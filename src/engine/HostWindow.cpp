@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kRate = 75;
-constexpr int kMaxCatchUp = 4;  // run events made up after a stall before the clock is let go
+constexpr int kMaxCatchUp = 6;  // run events made up after a stall before the clock is let go
 constexpr int kStickDeadZone = 16000;
 
 std::atomic<int> g_terminate{0};
