@@ -134,6 +134,27 @@ TEST_F(InputTest, LinkItemsInAWindowOpenTheirFileAndMinimise) {
   }
 }
 
+// In full screen the link waits for a restart, which opens it once and forgets it.
+TEST_F(InputTest, LinkItemsInFullScreenOpenAfterARestart) {
+  const std::string address = "https://example.com/subscribe";
+  std::ofstream(FilePath("subscribe.url")) << "[InternetShortcut]\nURL=" << address << "\n";
+  StartAtMenu();
+  Settings.Windowed = 0;
+  ClickAt(-12, -10.5f);
+  EXPECT_TRUE(Host->Exited());
+  EXPECT_TRUE(PlatformRestartRequested());
+  ASSERT_TRUE(std::filesystem::exists(FilePath("data/boss.dat")));
+  Host->Close();
+  Host.reset();
+  size_t opened = ShellOpenLog().size();
+  Start();
+  ASSERT_EQ(ShellOpenLog().size(), opened + 1);
+  EXPECT_EQ(ShellOpenLog().back(), address);
+  EXPECT_EQ(RestartRecord.LinkSubscribe, 0);
+  EXPECT_EQ(GameState, gsMainMenu);
+  EXPECT_LT(IntroCounter, 0) << "no intro after a restart";
+}
+
 TEST_F(InputTest, EnterRunsTheSelectedItemAndEscapeOpensTheExitQuestion) {
   StartAtMenu();
   MainMenu->FSelected = 4;
