@@ -25,7 +25,7 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
   int shift = 0;
   while (!(mask >> shift & 1)) ++shift;
   uint32_t max = mask >> shift;
-  return uint8_t(((pixel & mask) >> shift) * 255u / max);
+  return uint8_t(uint64_t((pixel & mask) >> shift) * 255u / max);
 }
 
 bool DecodeUncompressed(const uint8_t* src, size_t avail, const PixelFormat& pf, int w, int h,
