@@ -40,7 +40,9 @@ void AnimateSun() {
   iSpriteOrientationSet(SunSprite, static_cast<float>(SunAngle));
 }
 
-void DrawScreenOfState() { DrawMenuOfState(); }
+void DrawScreenOfState() {
+  DrawMenuOfState();
+}
 
 bool ShowsGameNumbers() {
   bool inGame = GameState == gsPlaying || GameState == gsPaused || GameState == gsQuitQuestion;
