@@ -137,6 +137,8 @@ void TGame::BuildLevel() {
   AddPlatformColumns();
   AddDiamonds();
   AddSpecialBonuses();
+  AddEnemies();
+  AddRaven();
   if (BonusLevel()) AddBaloons();
 }
 
@@ -230,6 +232,40 @@ void TGame::AddBonus(std::unique_ptr<TBonus> bonus, THandle ringPicture) {
   bonus->FTaken = true;
   FBonuses.push_back(std::move(bonus));
   AddRing(ringPicture);
+}
+
+// One chance in two of a walker, of any of the four kinds, on every generated platform.
+void TGame::AddEnemies() {
+  for (size_t p = 4; p < FPlatforms.size(); ++p) {
+    if (Random(2) != 0) continue;
+    std::unique_ptr<TEnemy> walker;
+    switch (Random(4)) {
+      case 0:
+        walker = std::make_unique<TCangoroo>();
+        break;
+      case 1:
+        walker = std::make_unique<TMouse>();
+        break;
+      case 2:
+        walker = std::make_unique<TBlue>();
+        break;
+      default:
+        walker = std::make_unique<TToothy>();
+        break;
+    }
+    walker->Init();
+    const TPlatform& platform = *FPlatforms[p];
+    walker->FX = SpotOn(platform);
+    walker->FY = platform.Top() + walker->FHalfHeight + 0.1;
+    walker->Place();
+    walker->FHome = static_cast<int32_t>(p);
+    FEnemies.push_back(std::move(walker));
+  }
+}
+
+void TGame::AddRaven() {
+  FRavens.push_back(std::make_unique<TRaven>());
+  FRavens.back()->Init();
 }
 
 void TGame::AddBaloons() {

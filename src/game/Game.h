@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "enemies/Enemy.h"
+#include "enemies/Raven.h"
 #include "engine/Engine.h"
 #include "game/Bonus.h"
 #include "game/BonusEmitter.h"
@@ -14,9 +16,6 @@
 #include "hero/Hero.h"
 #include "shell/Globals.h"
 #include "shell/Packs.h"
-
-class TEnemy;
-class TRaven;
 
 struct TCloud {
   uint8_t Direction = 0;  // 0 drifts left, 1 drifts right
@@ -74,11 +73,11 @@ class TGame {
   THandle FExhaustEmitter = 0;
   Vector3 FExhaustGravity;
   bool FResourcesCreated = false;
-  std::vector<std::unique_ptr<TPlatform>> FPlatforms;     // 0..3 are the fixed platforms
-  std::vector<TEnemy*> FEnemies;                          // the walkers join with their own code
+  std::vector<std::unique_ptr<TPlatform>> FPlatforms;  // 0..3 are the fixed platforms
+  std::vector<std::unique_ptr<TEnemy>> FEnemies;
   std::vector<std::unique_ptr<TBonus>> FBonuses;          // diamonds, then the five specials
   std::vector<std::unique_ptr<TBonusEmitter>> FEmitters;  // a ring per bonus, then per balloon
-  std::vector<TRaven*> FRavens;                           // the raven joins with its own code
+  std::vector<std::unique_ptr<TRaven>> FRavens;           // exactly one per level
   std::vector<std::unique_ptr<TBaloon>> FBaloons;
   std::vector<TCloud> FClouds;
   int32_t FUfoCounter = 0;
@@ -129,6 +128,8 @@ class TGame {
   void AddDiamonds();
   void AddSpecialBonuses();
   void AddBonus(std::unique_ptr<TBonus> bonus, THandle ringPicture);
+  void AddEnemies();
+  void AddRaven();
   void AddBaloons();
   void AddRing(THandle picture);
 
@@ -143,7 +144,8 @@ class TGame {
   void RunNormalPlay();
   void TestCompletion();
   bool LevelCompleted();
-  void RunFreeze();
+  void RunWalkers();
+  void RunRavens();
   void MoveClouds();
   void RunRings();
 

@@ -70,6 +70,27 @@ void AppendBonuses(std::string& out, const char* name, const List& list) {
   out += ',';
 }
 
+void AppendEnemies(std::string& out, const TGame& game) {
+  out += "\"enemies\":[";
+  for (const auto& walker : game.FEnemies) {
+    out += "{\"kind\":\"";
+    out += EnemyKindTable(walker->Kind()).Name;
+    out += "\",";
+    AppendMember(out, "x", walker->FX);
+    AppendMember(out, "y", walker->FY);
+    AppendFlag(out, "gone", walker->FGone);
+    AppendFlag(out, "fading", walker->FFading);
+    AppendFlag(out, "inFlight", walker->FInFlight);
+    AppendFlag(out, "jumpStart", walker->FJumpStart);
+    AppendFlag(out, "landing", walker->FLanding);
+    AppendFlag(out, "attacking", walker->FAttacking);
+    out += "\"home\":" + std::to_string(walker->FHome) + "}";
+    out += ',';
+  }
+  Close(out, ']');
+  out += ',';
+}
+
 void AppendPlatforms(std::string& out, const TGame& game) {
   out += "\"platforms\":[";
   for (const auto& platform : game.FPlatforms) {
@@ -97,8 +118,7 @@ void AppendGameTrace(std::string& out) {
   out += "\"score\":" + std::to_string(game.GetScore()) + ",";
   AppendMember(out, "timeLeft", game.FTimeLeft);
   AppendHero(out, game.FHero);
-  // The walkers join the trace with their own code.
-  out += "\"enemies\":[],";
+  AppendEnemies(out, game);
   AppendBonuses(out, "bonuses", game.FBonuses);
   AppendBonuses(out, "balloons", game.FBaloons);
   AppendPlatforms(out, game);

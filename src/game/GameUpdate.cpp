@@ -25,7 +25,8 @@ void TGame::Update() {
   // Before the first level and after game over there is no phase to run.
   if (!FHeroInactive && RunPhase()) return;
   if (!FLevelDone) TestCompletion();
-  if (!FLevelDone) RunFreeze();
+  if (!FLevelDone) RunWalkers();
+  RunRavens();
   for (const auto& bonus : FBonuses) bonus->Update();
   PlaceSprites();
   MoveClouds();
@@ -34,6 +35,7 @@ void TGame::Update() {
 
 void TGame::PlaceSprites() {
   for (const auto& platform : FPlatforms) platform->Place();
+  for (const auto& walker : FEnemies) walker->Place();
 }
 
 bool TGame::RunPhase() {
@@ -182,9 +184,33 @@ bool TGame::LevelCompleted() {
   return true;
 }
 
-// The snow bonus's freeze runs down while the walkers stand.
-void TGame::RunFreeze() {
-  if (FFreeze >= 0) FFreeze -= kClockStep;
+// While the snow bonus's freeze runs, only walkers in a fade, a flight or a landing finish it;
+// the others stand still, and vanished ones stay away.
+void TGame::RunWalkers() {
+  if (FFreeze >= 0) {
+    FFreeze -= kClockStep;
+    for (const auto& walker : FEnemies)
+      if (walker->FFading || walker->FInFlight || walker->FLanding) walker->Update();
+    return;
+  }
+  for (const auto& walker : FEnemies) {
+    if (walker->FGone)
+      walker->CountDownReturn();
+    else
+      walker->Update();
+  }
+}
+
+// The raven flies whatever the level does: frozen, arriving, finished or lost.
+void TGame::RunRavens() {
+  for (const auto& raven : FRavens) {
+    if (raven->FPauseTimer > 0)
+      raven->FPauseTimer -= kTimerStep;
+    else if (raven->FIdle)
+      raven->StartPass();
+    else
+      raven->Fly();
+  }
 }
 
 void TGame::MoveClouds() {

@@ -102,8 +102,11 @@ void ShowGameSprites() {
   TGame& game = *Game;
   iSpriteShow(game.FBackgrounds[game.BackgroundIndex()]);
   for (const auto& platform : game.FPlatforms) iSpriteShow(platform->FSprite);
+  for (const auto& walker : game.FEnemies)
+    if (!walker->FGone) iSpriteShow(walker->FSprite);
   for (const auto& bonus : game.FBonuses)
     if (!bonus->FTaken) iSpriteShow(bonus->FSprite);
+  for (const auto& raven : game.FRavens) iSpriteShow(raven->FSprite);
   for (const auto& baloon : game.FBaloons) iSpriteShow(baloon->FSprite);
   // During a descent the hero is still inside the ship.
   if (game.FUfoCounter == 0) iSpriteShow(game.FHero.FSprite);
@@ -117,9 +120,14 @@ void HideGameSprites() {
   TGame& game = *Game;
   for (THandle background : game.FBackgrounds) iSpriteHide(background);
   for (const auto& platform : game.FPlatforms) iSpriteHide(platform->FSprite);
+  for (const auto& walker : game.FEnemies) iSpriteHide(walker->FSprite);
   for (const auto& bonus : game.FBonuses) iSpriteHide(bonus->FSprite);
   for (const auto& baloon : game.FBaloons) iSpriteHide(baloon->FSprite);
   for (const auto& ring : game.FEmitters) ring->Hide();
+  for (const auto& raven : game.FRavens) {
+    iSpriteHide(raven->FSprite);
+    iSpriteHide(raven->FParcelSprite);
+  }
   iSpriteHide(game.FHero.FSprite);
   iSpriteHide(game.FPanelSprite);
   iSpriteHide(game.FSandclock.FSprite);

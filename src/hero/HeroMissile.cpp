@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/Game.h"
+#include "game/Resources.h"
 
 namespace {
 
@@ -83,7 +84,25 @@ void THeroMissile::Step() {
   EmitSparks();
   // A missile past its range still finishes this step and can still hit.
   if (++FAge > kRange) FFree = true;
-  if (HitsPlatform()) FFree = true;
+  if (!HitsWalker() && HitsPlatform()) FFree = true;
+}
+
+// The first walker in its plain walking state or biting, with its box raised by 1.5, stops the
+// missile. A biting walker spends the missile but goes on biting: its Hit does nothing then.
+bool THeroMissile::HitsWalker() {
+  TBox box = BoxAround(FX, FY, FHalfHeight, FHalfWidth);
+  for (const auto& walker : Game->FEnemies) {
+    if (walker->FGone || walker->FFading || walker->FInFlight || walker->FJumpStart || walker->FLanding)
+      continue;
+    TBox target = walker->Box();
+    target.Top += 1.5;
+    if (!BoxesOverlap(target, box)) continue;
+    walker->Hit();
+    PlaySoundNow(walker->FDieSound);
+    FFree = true;
+    return true;
+  }
+  return false;
 }
 
 // Four sparks a quarter turn apart on a circle of radius 0.2 round the centre.

@@ -32,5 +32,6 @@ class THeroMissile {
 
  private:
   void EmitSparks();
+  bool HitsWalker();
   bool HitsPlatform() const;
 };

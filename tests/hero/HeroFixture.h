@@ -14,6 +14,9 @@ class HeroTest : public LevelTest {
     Game->SetLevel(0);
     StartLevel();
     PlayArrival();
+    // No walker or raven: the hero's tests place what they need.
+    Game->FEnemies.clear();
+    Game->FRavens.clear();
     Game->FPlatforms.clear();
     // One diamond far out of reach keeps the level from completing.
     Game->FBonuses.resize(1);

@@ -1,0 +1,83 @@
+// The walker's leap: a target platform toward the hero and a tent-shaped flight onto its near end.
+#include <cmath>
+
+#include "enemies/Enemy.h"
+#include "game/Game.h"
+
+namespace {
+
+// A target must lie wholly ahead, its near end more than this from the walker's centre.
+constexpr double kGap = 0.5;
+// The flight climbs and falls this much per point.
+constexpr double kRise = 0.2;
+// The walker lands this far inside the near end of the target.
+constexpr double kLandInside = 0.3;
+constexpr double kEndMarker = 100;
+
+// The platform ahead, on the hero's side across and up-down, inside the search box; -1 for none.
+int FindTarget(const TEnemy& walker, const THero& hero) {
+  const TBox search{walker.FY + 6, walker.FX - 8, walker.FY - 7, walker.FX + 8};
+  const auto& platforms = Game->FPlatforms;
+  for (size_t p = 0; p < platforms.size(); ++p) {
+    const TPlatform& target = *platforms[p];
+    bool ahead = walker.FFacing == 0 ? walker.FX > target.FX + target.FHalfWidth + kGap
+                                     : walker.FX < target.FX - target.FHalfWidth - kGap;
+    if (!ahead || !BoxesOverlap(search, target.Box())) continue;
+    bool acrossAsHero = (walker.FX < hero.FX) == (walker.FX < target.FX);
+    bool upDownAsHero = (walker.FY < hero.FY) == (walker.FY < target.FY);
+    if (acrossAsHero && upDownAsHero) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool TEnemy::PlanJump() {
+  const THero& hero = Game->FHero;
+  bool heroAhead = FFacing == 1 ? hero.FX > FX : hero.FX < FX;
+  if (!heroAhead) return false;
+  int targetIndex = FindTarget(*this, hero);
+  if (targetIndex < 0) return false;
+  const TPlatform& home = *Game->FPlatforms[FHome];
+  const TPlatform& target = *Game->FPlatforms[targetIndex];
+  double apex = target.FY <= home.FY ? home.FY + 1.5 : target.FY + 3;
+  bool forward = target.FX >= FX;
+  double landX =
+      forward ? target.FX - target.FHalfWidth + kLandInside : target.FX + target.FHalfWidth - kLandInside;
+  double landY = target.Top() + FHalfHeight + 0.1;
+  // x reaches the landing point after as many points as the height difference holds rises, or
+  // after 15 points when the heights differ by 2 or less.
+  double distance = std::abs(FX - landX);
+  double height = std::abs(FY - landY);
+  double step = height > 2 ? distance / (height / kRise) : distance / 15;
+  double x = FX, y = FY;
+  auto moveX = [&] {
+    if (step > std::abs(x - landX))
+      x = landX;
+    else
+      x += landX >= FX ? step : -step;
+  };
+  int j = 1;
+  while (y < apex) {
+    y += kRise;
+    moveX();
+    if (!AddPathPoint(j, x, y)) return false;
+  }
+  while (y > landY) {
+    y -= kRise;
+    moveX();
+    if (y < landY) y = landY;
+    if (!AddPathPoint(j, x, y)) return false;
+  }
+  FPath[j] = TPathPoint{kEndMarker, 0};
+  FPathIndex = 1;
+  FHome = targetIndex;
+  return true;
+}
+
+// A flight that would not leave room for its end marker is not flown: the walker turns instead.
+bool TEnemy::AddPathPoint(int& j, double x, double y) {
+  if (j >= kPathCapacity) return false;
+  FPath[j++] = TPathPoint{x, y};
+  return true;
+}
