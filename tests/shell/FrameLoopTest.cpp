@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "engine/EngineDebug.h"
 #include "menus/MainMenu.h"
 #include "shell/Globals.h"
 #include "shell/Input.h"
@@ -104,6 +105,18 @@ TEST_F(FrameLoopTest, LevelStartStateLastsOneFrame) {
   MenuScene = 0;
   Frame();
   EXPECT_EQ(GameState, gsPlaying);
+}
+
+// Level and score are printed while playing and paused, never in the menus.
+TEST_F(FrameLoopTest, InGameNumbersShowDuringPlayAndPause) {
+  StartAtMenu();
+  EXPECT_TRUE(EnginePrintedTexts().empty());
+  Press(keyEnter);
+  ASSERT_EQ(GameState, gsPlaying);
+  EXPECT_EQ(EnginePrintedTexts(), (std::vector<std::string>{"1", "0"}));
+  Press(keyP);
+  ASSERT_EQ(GameState, gsPaused);
+  EXPECT_EQ(EnginePrintedTexts(), (std::vector<std::string>{"1", "0"}));
 }
 
 }  // namespace
