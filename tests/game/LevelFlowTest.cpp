@@ -196,3 +196,20 @@ TEST_F(LevelFlowTest, PauseFreezesTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelFlowTest, LifeIconsFollowTheLivesAndHidingLeavesOnlyTheClouds) {
+  StartLevelWithDiamonds(1);
+  int withThree = EngineShownSpriteCount();
+  Game->SetLives(1);
+  Game->ShowLifeIcons();
+  EXPECT_EQ(EngineShownSpriteCount(), withThree - 2);
+  // The walk-out place is ready but the hero stays inside the ship until the descent is over.
+  ShowGameSprites();
+  EXPECT_EQ(EngineShownSpriteCount(), withThree - 2);
+  HideGameSprites();
+  EXPECT_EQ(EngineShownSpriteCount(), int(Game->FClouds.size()));
+}
+
+}  // namespace
