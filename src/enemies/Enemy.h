@@ -106,8 +106,6 @@ class TEnemy {
   void FadeBack();
   void EmitPuff();
   void StartPuff();
-  // Appends a flight point at `j`; false when it would leave no room for the end marker.
-  bool AddPathPoint(int& j, double x, double y);
 };
 
 class TCangoroo : public TEnemy {

@@ -1,4 +1,5 @@
 // The walker's leap: a target platform toward the hero and a tent-shaped flight onto its near end.
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/Enemy.h"
@@ -30,6 +31,14 @@ int FindTarget(const TEnemy& walker, const THero& hero) {
   return -1;
 }
 
+// The number of points of a flight from height y up to the apex and down to the landing height.
+int FlightPoints(double y, double apex, double landY) {
+  int points = 0;
+  for (; y < apex; ++points) y += kRise;
+  for (; y > landY; ++points) y = std::max(y - kRise, landY);
+  return points;
+}
+
 }  // namespace
 
 bool TEnemy::PlanJump() {
@@ -45,11 +54,16 @@ bool TEnemy::PlanJump() {
   double landX =
       forward ? target.FX - target.FHalfWidth + kLandInside : target.FX + target.FHalfWidth - kLandInside;
   double landY = target.Top() + FHalfHeight + 0.1;
+  // The path and its end marker must fit; a flight that would not is not flown.
+  int points = FlightPoints(FY, apex, landY);
+  if (points == 0 || points >= kPathCapacity) return false;
   // x reaches the landing point after as many points as the height difference holds rises, or
-  // after 15 points when the heights differ by 2 or less.
+  // after 15 points when the heights differ by 2 or less; a flight with fewer points than that
+  // moves x faster, so that it never ends short of the landing point, beside the target.
   double distance = std::abs(FX - landX);
   double height = std::abs(FY - landY);
   double step = height > 2 ? distance / (height / kRise) : distance / 15;
+  step = std::max(step, distance / points);
   double x = FX, y = FY;
   auto moveX = [&] {
     if (step > std::abs(x - landX))
@@ -61,23 +75,18 @@ bool TEnemy::PlanJump() {
   while (y < apex) {
     y += kRise;
     moveX();
-    if (!AddPathPoint(j, x, y)) return false;
+    FPath[j++] = TPathPoint{x, y};
   }
   while (y > landY) {
     y -= kRise;
     moveX();
     if (y < landY) y = landY;
-    if (!AddPathPoint(j, x, y)) return false;
+    FPath[j++] = TPathPoint{x, y};
   }
+  // The last point stands on the landing point, whatever rounding left of the last x step.
+  FPath[j - 1].X = landX;
   FPath[j] = TPathPoint{kEndMarker, 0};
   FPathIndex = 1;
   FHome = targetIndex;
-  return true;
-}
-
-// A flight that would not leave room for its end marker is not flown: the walker turns instead.
-bool TEnemy::AddPathPoint(int& j, double x, double y) {
-  if (j >= kPathCapacity) return false;
-  FPath[j++] = TPathPoint{x, y};
   return true;
 }

@@ -94,8 +94,9 @@ TEST_F(PatrolJumpTest, TheTargetIsTheFirstPlatformAheadOnTheHerosSideInsideTheSe
 }
 
 TEST_F(PatrolJumpTest, TheFlightIsATentOfRisesAndFallsClampedOnTheLandingHeight) {
-  // Higher, lower, and within 2 of the walker's height (x then steps over 15 points).
-  const Vector2 targets[] = {{8, -2}, {8, -8}, {7, -3}};
+  // Higher, lower, within 2 of the walker's height (x then steps over 15 points), and a little
+  // lower: a flight of 9 points, in which x must still reach the landing point.
+  const Vector2 targets[] = {{8, -2}, {8, -8}, {7, -3}, {8, -6}};
   for (const Vector2& at : targets) {
     SCOPED_TRACE(at.y);
     Game->FEnemies.clear();
