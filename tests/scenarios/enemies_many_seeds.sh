@@ -3,20 +3,15 @@
 # at most one on each; walking never takes one past its platform's edges less 0.2; every leap ends
 # standing on the platform it aimed at; and the raven's parcels bring in every kind of special.
 set -euo pipefail
-game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-mkdir "$work/game"
-for folder in data sound wdata; do
-  if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
-done
+fresh_game
 
 # Enter after the intro; the spaceman then stands where the ship left him, so walkers leap down to
 # him and bite, and the game runs on through lost lives and new games.
 printf '240 key 28\n' >"$work/input.txt"
 for seed in $(seq 1 24); do
-  find "$work/game/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\|game\|hero\|platforms\|bonuses\|enemies\)\.dat.*' -delete
+  clear_run_files
   (cd "$work/game" && "$game/tumblewick-sim" --seed "$seed" --frames 4000 --input "$work/input.txt" \
     --trace "$work/trace$seed.jsonl") >"$work/out"
   [ "$(tail -n 1 "$work/out")" = "exit: frames" ] || { echo "FAIL: seed $seed: $(tail -n 1 "$work/out")" >&2; exit 1; }

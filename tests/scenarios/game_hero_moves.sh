@@ -2,23 +2,14 @@
 # The spaceman under scripted keys: three frames of walking at 0.12 a frame, a shot, a jump of
 # 5.45 units that lands back on its platform, and a walk off the edge that costs a life.
 set -euo pipefail
-game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-# A fresh game folder: the generated assets only, none of the files a game run writes.
-mkdir "$work/game"
-for folder in data sound wdata; do
-  if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
-done
-find "$work/game/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\|game\|hero\|platforms\|bonuses\|enemies\)\.dat.*' -delete
+fresh_game
 
 # Enter after the intro; the walk-out ends on frame 442. Right for three frames, Ctrl, Up, then
 # Right held until the hero has walked off the platform and fallen off the bottom.
 printf '240 key 28\n450 down 205\n453 up 205\n455 key 29\n460 key 200\n600 down 205\n700 up 205\n' >"$work/input.txt"
-(cd "$work/game" && "$game/tumblewick-sim" --seed 5 --frames 700 --input "$work/input.txt" \
-  --trace "$work/trace.jsonl") >"$work/out"
-[ "$(tail -n 1 "$work/out")" = "exit: frames" ] || { echo "FAIL: $(tail -n 1 "$work/out")" >&2; exit 1; }
+play 5 700
 
 python3 - "$work/trace.jsonl" <<'PY'
 import json, sys

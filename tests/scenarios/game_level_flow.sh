@@ -5,22 +5,13 @@
 # the game (by the clock or by a walker's bite) is followed 75 frames later by the wait state and
 # 150 frames after that by the main menu. Seed 15 lets the clock run out at least once.
 set -euo pipefail
-game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-# A fresh game folder: the generated assets only, none of the files a game run writes.
-mkdir "$work/game"
-for folder in data sound wdata; do
-  if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
-done
-find "$work/game/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\|game\|hero\|platforms\|bonuses\|enemies\)\.dat.*' -delete
+fresh_game
 
 # The intro ends on frame 231; Enter, then P twice.
 printf '240 key 28\n490 key 25\n540 key 25\n' >"$work/input.txt"
-(cd "$work/game" && "$game/tumblewick-sim" --seed 15 --frames 17400 --input "$work/input.txt" \
-  --trace "$work/trace.jsonl") >"$work/out"
-[ "$(tail -n 1 "$work/out")" = "exit: frames" ] || { echo "FAIL: $(tail -n 1 "$work/out")" >&2; exit 1; }
+play 15 17400
 
 python3 - "$work/trace.jsonl" <<'PY'
 import json, sys

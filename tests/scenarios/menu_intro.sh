@@ -3,15 +3,9 @@
 # their exact bytes; 231 intro frames ignore keys and clicks, the menu and the pointer come up on
 # frame 231 with the menu tune; then the arrows, Enter and Escape act on the main menu.
 set -euo pipefail
-game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-mkdir "$work/game"
-for folder in data sound wdata; do
-  if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
-done
-find "$work/game/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\)\.dat.*' -delete
+fresh_game settings records boss
 
 # During the intro: Down, Enter, a click on the first item, Escape. After it: Down twice, Up,
 # then Enter on item 2 (options).
@@ -26,9 +20,7 @@ cat >"$work/input.txt" <<'IN'
 260 key 200
 270 key 28
 IN
-(cd "$work/game" && "$game/tumblewick-sim" --seed 3 --frames 280 --input "$work/input.txt" \
-  --trace "$work/trace.jsonl") >"$work/out"
-[ "$(tail -n 1 "$work/out")" = "exit: frames" ] || { echo "FAIL: $(tail -n 1 "$work/out")" >&2; exit 1; }
+play 3 280
 
 expect_bytes() {
   local file=$1 expected=$2

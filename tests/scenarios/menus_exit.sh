@@ -3,20 +3,7 @@
 # button does nothing while its countdown runs and ends the program after it; without the file the
 # program ends at once. The close button asks the same question, starting on "НЕТ".
 set -euo pipefail
-game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-fresh() {
-  rm -rf "$work/game"
-  mkdir "$work/game"
-  for folder in data sound wdata; do
-    if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
-  done
-  find "$work/game/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\|game\|hero\|platforms\|bonuses\|enemies\)\.dat.*' -delete
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 sim() {
   (cd "$work/game" && "$game/tumblewick-sim" --seed 3 --frames "$1" --input "$work/input.txt" \
@@ -26,7 +13,7 @@ sim() {
 # With the closing screen: Escape asks, Enter answers yes (the dialog starts on yes); a click on the
 # exit button (pixels 280..520 x 480..530) during the countdown is ignored, one after it ends the game.
 [ -f "$game/wdata/config.ini" ] || fail "the game folder has no wdata/config.ini"
-fresh
+fresh_game
 printf '240 key 1\n245 key 28\n250 mouse 0 -8.2\n300 click\n700 click\n' >"$work/input.txt"
 sim 2000
 [ "$(tail -n 1 "$work/out")" = "exit: end" ] || fail "with the closing screen: $(tail -n 1 "$work/out")"
@@ -48,7 +35,7 @@ if fails:
 PY
 
 # Without the file the program ends on the first frame of the closing screen.
-fresh
+fresh_game
 rm -rf "$work/game/wdata"
 printf '240 key 1\n245 key 28\n' >"$work/input.txt"
 sim 2000
@@ -57,7 +44,7 @@ last=$(tail -n 1 "$work/trace.jsonl" | python3 -c 'import json,sys; print(json.l
 [ "$last" -le 246 ] || fail "without the closing screen the game ran on to frame $last"
 
 # The close button asks with "НЕТ" selected: Enter keeps the game.
-fresh
+fresh_game
 printf '240 window close\n250 key 28\n' >"$work/input.txt"
 sim 300
 [ "$(tail -n 1 "$work/out")" = "exit: frames" ] || fail "after the close button: $(tail -n 1 "$work/out")"

@@ -3,17 +3,9 @@
 # applied and written to data/settings.dat; then the help pages and the high-score screen open and
 # close with Escape.
 set -euo pipefail
-game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-mkdir "$work/game"
-for folder in data sound wdata; do
-  if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
-done
-find "$work/game/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\|game\|hero\|platforms\|bonuses\|enemies\)\.dat.*' -delete
+fresh_game
 
 # Main menu item 2 (Down, Enter). Options: Down to sound, Right; three times Down to the boss key,
 # Enter, Shift+F5; Up to the country, Enter, В А, Enter; Down Down to "ПРИМЕНИТЬ", Enter. Then the

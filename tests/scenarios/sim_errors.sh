@@ -2,18 +2,9 @@
 # The simulator refuses a malformed input script and bad options with one clear last line and a
 # non-zero status, before the game changes any file.
 set -euo pipefail
-game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A fresh game folder: the generated assets only, none of the files a game run writes.
-mkdir "$work/game"
-for folder in data sound wdata; do
-  if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
-done
-find "$work/game/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\|game\|hero\|platforms\|bonuses\|enemies\)\.dat.*' -delete
+fresh_game
 
 # expect STATUS LAST-LINE-PATTERN ARGS...
 expect() {

@@ -2,18 +2,9 @@
 # A restart asked for by the game (the maximise command in the menus) stops the simulator with
 # "exit: restart"; the next run in the same folder reads the restart record and resumes.
 set -euo pipefail
-game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A fresh game folder: the generated assets only, none of the files a game run writes.
-mkdir "$work/game"
-for folder in data sound wdata; do
-  if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
-done
-find "$work/game/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\|game\|hero\|platforms\|bonuses\|enemies\)\.dat.*' -delete
+fresh_game
 
 printf '# after the intro, in the main menu\n300 window maximise\n' >"$work/in.txt"
 (cd "$work/game" && "$game/tumblewick-sim" --frames 400 --input "$work/in.txt" --trace "$work/first.jsonl") >"$work/out"

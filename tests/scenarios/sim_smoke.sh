@@ -2,18 +2,9 @@
 # The simulator plays 75 frames in a copy of the game folder, writes a picture of frame 74 as the
 # player sees it, and the same command run again gives the same trace byte for byte.
 set -euo pipefail
-game=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A fresh game folder: the generated assets only, none of the files a game run writes.
-mkdir "$work/game"
-for folder in data sound wdata; do
-  if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
-done
-find "$work/game/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\|game\|hero\|platforms\|bonuses\|enemies\)\.dat.*' -delete
+fresh_game
 
 run() {
   (cd "$work/game" && "$game/tumblewick-sim" --frames 75 --shot "74:$work/x.png" --trace "$work/$1") >"$work/out"
