@@ -2,25 +2,19 @@
 
 #include "game/Game.h"
 #include "game/Resources.h"
+#include "game/Units.h"
 
 namespace {
 
-constexpr const char* kParticleTexture = "data\\particle_clot.dds";
-constexpr double kParticleScale = 5.5 / 16;
 constexpr double kWalkStep = 0.03;
 // A walker turns or jumps this far inside its platform's edge.
 constexpr double kEdgeMargin = 0.2;
 constexpr int32_t kPictureMs = 100;
 constexpr int32_t kFlightMs = 20;
 constexpr double kReturnTime = 5;
-constexpr double kTimerStep = 0.013;
 // How long a walker puffs when it starts to vanish or to come back.
 constexpr double kPuffTime = 0.2;
 constexpr int32_t kBiteDamage = 10;
-
-Vector3 ParticleSpot(double x, double y) {
-  return Vector3(static_cast<float>(x * kParticleScale), static_cast<float>(y * kParticleScale), 0);
-}
 
 void SetScale(THandle sprite, float scale) {
   iSpriteScaleSet(sprite, Vector2(scale, scale));

@@ -2,6 +2,7 @@
 
 #include "game/Game.h"
 #include "game/Resources.h"
+#include "game/Units.h"
 #include "shell/Random.h"
 
 namespace {
@@ -76,7 +77,7 @@ TDiamond::~TDiamond() {
 
 void TDiamond::Init() {
   FSparkle = -1;
-  FParticles = iParticleCreate("data\\particle_clot.dds", 500);
+  FParticles = iParticleCreate(kParticleTexture, 500);
   iParticleRenderModeSet(FParticles, 1);
   iParticleGravitySet(FParticles, Vector3(0, 0, 0));
   iParticleAirResistanceSet(FParticles, -10);
@@ -124,9 +125,8 @@ void TDiamond::Rest() {
   PlaceSprite(0.5);
   if (TickPassed(FLastTick, 50)) StepFrame(FSprite, FFrames, FFrame, 4);
   if (FSparkle <= 0) return;
-  FSparkle -= 0.013;
-  iParticleEmitterLocationSet(
-      FParticleEmitter, Vector3(static_cast<float>(FX * 5.5 / 16), static_cast<float>(FY * 5.5 / 16), 0));
+  FSparkle -= kTimerStep;
+  iParticleEmitterLocationSet(FParticleEmitter, ParticleSpot(FX, FY));
   iParticleEmitterEmit(FParticleEmitter, 10, 1);
 }
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/Resources.h"
+#include "game/Units.h"
 
 TBonusEmitter::~TBonusEmitter() {
   for (int k = 1; k <= kSpriteCount; ++k) iSpriteDestroy(FSprites[k]);
@@ -29,7 +30,7 @@ void TBonusEmitter::Start(double x, double y) {
 }
 
 void TBonusEmitter::Update() {
-  FLife -= 0.013;
+  FLife -= kTimerStep;
   FRadius += 0.1;
   FAngle += 0.3;
   FAlpha -= 0.02;

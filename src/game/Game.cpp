@@ -1,12 +1,10 @@
 #include "game/Game.h"
 
 #include "game/Resources.h"
+#include "game/Units.h"
 #include "shell/Random.h"
 
 namespace {
-
-// The exhaust and every other particle effect take their points from this one texture.
-constexpr const char* kParticleTexture = "data\\particle_clot.dds";
 
 void LoadFrames(TPackBlock* frames, int count, const char* pack) {
   for (int k = 1; k <= count; ++k) LoadPackEntry(frames[k], k - 1, pack);

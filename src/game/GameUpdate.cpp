@@ -3,13 +3,13 @@
 
 #include "game/Game.h"
 #include "game/Resources.h"
+#include "game/Units.h"
 #include "platform/Platform.h"
 #include "shell/MainForm.h"
 
 namespace {
 
-// Every phase timer falls by this per frame; the level time and the freeze by one unit per 75.
-constexpr double kTimerStep = 0.013;
+// The level time and the freeze fall by one unit per 75 frames.
 constexpr double kClockStep = 0.01333;
 constexpr int32_t kWalkOutFrames = 40;
 constexpr double kWalkOutStep = 0.06;
@@ -87,7 +87,7 @@ void TGame::RunDescent() {
   FExhaustGravity.x = ship.x * 4.4f / 16;
   FExhaustGravity.y = ship.y * 4.4f / 16 - 0.7f;
   iParticleGravitySet(FExhaustParticles, FExhaustGravity);
-  iParticleEmitterLocationSet(FExhaustEmitter, Vector3(ship.x * 5.5f / 16, (ship.y - 2) * 5.5f / 16, 0));
+  iParticleEmitterLocationSet(FExhaustEmitter, ParticleSpot(ship.x, ship.y - 2));
   iParticleEmitterEmit(FExhaustEmitter, 10, 1);
   CameraLocation.y += kCameraRise;
   iCameraLocationSet(Camera, CameraLocation);

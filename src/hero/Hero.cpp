@@ -2,12 +2,10 @@
 
 #include "game/Game.h"
 #include "game/Resources.h"
+#include "game/Units.h"
 #include "platform/Platform.h"
 
 namespace {
-
-constexpr const char* kParticleTexture = "data\\particle_clot.dds";
-constexpr double kParticleScale = 5.5 / 16;
 
 int32_t LoadFrame(int entry) {
   return LoadPackTexture("data\\Cosmonaut.dat", entry, 1001000 + entry);

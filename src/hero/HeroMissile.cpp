@@ -5,18 +5,12 @@
 
 #include "game/Game.h"
 #include "game/Resources.h"
+#include "game/Units.h"
 
 namespace {
 
-constexpr const char* kParticleTexture = "data\\particle_clot.dds";
-// Particles sit at world coordinates times this.
-constexpr double kParticleScale = 5.5 / 16;
 constexpr double kStepLength = 0.1;
 constexpr int32_t kRange = 240;
-
-Vector3 ParticleSpot(double x, double y) {
-  return Vector3(static_cast<float>(x * kParticleScale), static_cast<float>(y * kParticleScale), 0);
-}
 
 THandle MakeSystem(int32_t renderMode, const Vector3& from, const Vector3& to, float lifeTime) {
   THandle system = iParticleCreate(kParticleTexture, 100);
@@ -75,7 +69,7 @@ void THeroMissile::Launch(double x, double y, uint8_t facing) {
 void THeroMissile::Step() {
   if (FFlashTimer > 0) {
     iParticleEmitterEmit(FFlashEmitter, 10, 1);
-    FFlashTimer -= 0.013;
+    FFlashTimer -= kTimerStep;
   }
   FX += std::cos(FHeading) * kStepLength;
   FY += std::sin(FHeading) * kStepLength;

@@ -1,6 +1,7 @@
 // The hero's frame: keys, walking, the jump's fixed shape, landing, pick-ups, and losing a life.
 #include "game/Game.h"
 #include "game/Resources.h"
+#include "game/Units.h"
 #include "hero/Hero.h"
 #include "platform/Platform.h"
 #include "shell/MainForm.h"
@@ -14,14 +15,9 @@ constexpr double kScreenEdge = 16;
 constexpr int32_t kRiseCounter = 42;
 // Below this the hero has fallen off the bottom of the screen.
 constexpr double kFallLimit = -14;
-constexpr double kParticleScale = 5.5 / 16;
 
 bool Held(int32_t key) {
   return iKeyDown(key) != 0;
-}
-
-Vector3 ParticleSpot(double x, double y) {
-  return Vector3(static_cast<float>(x * kParticleScale), static_cast<float>(y * kParticleScale), 0);
 }
 
 }  // namespace
@@ -29,7 +25,7 @@ Vector3 ParticleSpot(double x, double y) {
 void THero::Update() {
   if (FDustTimer > 0) {
     iParticleEmitterEmit(FDustEmitter, 10, 1);
-    FDustTimer -= 0.013;
+    FDustTimer -= kTimerStep;
   }
   // Four short steps per frame, each with its own collision tests.
   for (int pass = 0; pass < 4; ++pass)

@@ -2,6 +2,7 @@
 // build their sprites and the screen of the state comes up.
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/Units.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuFigures.h"
 #include "menus/MenuScreens.h"
@@ -32,7 +33,7 @@ void CreateCamera() {
 
 // The green-blue spiral of the intro.
 void CreateIntroParticles() {
-  ClotParticles = iParticleCreate("data\\particle_clot.dds", 2000);
+  ClotParticles = iParticleCreate(kParticleTexture, 2000);
   iParticleRenderModeSet(ClotParticles, 3);
   iParticleGravitySet(ClotParticles, Vector3(0, 0, 0));
   iParticleAirResistanceSet(ClotParticles, -10);
