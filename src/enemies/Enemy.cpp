@@ -1,6 +1,7 @@
 #include "enemies/Enemy.h"
 
 #include "game/Game.h"
+#include "game/ParticleSetUp.h"
 #include "game/Resources.h"
 #include "game/Units.h"
 
@@ -54,17 +55,9 @@ void TEnemy::InitAs(const TEnemyKindTable& kind, const TPackBlock* blocks) {
 }
 
 void TEnemy::CreatePuff() {
-  FPuffParticles = iParticleCreate(kParticleTexture, 100);
-  iParticleRenderModeSet(FPuffParticles, 1);
-  iParticleGravitySet(FPuffParticles, Vector3(0, 0, 0));
-  iParticleAirResistanceSet(FPuffParticles, -10);
-  iParticleColorSet(FPuffParticles, Vector3(0.3f, 0.3f, 0.3f), Vector3(1, 1, 1));
-  iParticleLifeTimeSet(FPuffParticles, 0.5f);
-  FPuffEmitter = iParticleEmitterCreate(FPuffParticles);
-  iParticleEmitterLocationSet(FPuffEmitter, ParticleSpot(FX, FY));
-  iParticleEmitterDirectionSet(FPuffEmitter, Vector3(0, 0, 0), Vector3(0, 0, 0));
-  iParticleEmitterSpeedSet(FPuffEmitter, 1, 1);
-  iParticleEmitterScaleSet(FPuffEmitter, Vector2(2, 2), Vector2(3, 3));
+  FPuffParticles = MakeParticles(100, 1, Vector3(0, 0, 0), Vector3(0.3f, 0.3f, 0.3f), Vector3(1, 1, 1), 0.5f);
+  FPuffEmitter = MakeEmitter(FPuffParticles, ParticleSpot(FX, FY), Vector3(0, 0, 0), Vector3(0, 0, 0),
+                             Vector2(2, 2), Vector2(3, 3));
   iParticleRenderModeSet(FPuffParticles, 1);
   iParticleShow(FPuffParticles);
 }

@@ -1,6 +1,7 @@
 #include "game/Bonus.h"
 
 #include "game/Game.h"
+#include "game/ParticleSetUp.h"
 #include "game/Resources.h"
 #include "game/Units.h"
 #include "shell/Random.h"
@@ -77,17 +78,9 @@ TDiamond::~TDiamond() {
 
 void TDiamond::Init() {
   FSparkle = -1;
-  FParticles = iParticleCreate(kParticleTexture, 500);
-  iParticleRenderModeSet(FParticles, 1);
-  iParticleGravitySet(FParticles, Vector3(0, 0, 0));
-  iParticleAirResistanceSet(FParticles, -10);
-  iParticleColorSet(FParticles, Vector3(0.3f, 0.3f, 0.3f), Vector3(1, 1, 1));
-  iParticleLifeTimeSet(FParticles, 0.1f);
-  FParticleEmitter = iParticleEmitterCreate(FParticles);
-  iParticleEmitterLocationSet(FParticleEmitter, Vector3(0, 0, 0));
-  iParticleEmitterDirectionSet(FParticleEmitter, Vector3(0, 0, 0), Vector3(0, 0, 0));
-  iParticleEmitterSpeedSet(FParticleEmitter, 1, 1);
-  iParticleEmitterScaleSet(FParticleEmitter, Vector2(1, 2), Vector2(1.5f, 3));
+  FParticles = MakeParticles(500, 1, Vector3(0, 0, 0), Vector3(0.3f, 0.3f, 0.3f), Vector3(1, 1, 1), 0.1f);
+  FParticleEmitter = MakeEmitter(FParticles, Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(0, 0, 0),
+                                 Vector2(1, 2), Vector2(1.5f, 3));
   iParticleRenderModeSet(FParticles, 1);
   iParticleShow(FParticles);
   MakeFrames(FFrames, Game->FDiamondFrames, 1001249);

@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
+#include "game/ParticleSetUp.h"
 #include "game/Resources.h"
-#include "game/Units.h"
 #include "shell/Random.h"
 
 namespace {
@@ -74,18 +74,10 @@ void TGame::CreateResources() {
 }
 
 void TGame::CreateExhaust() {
-  FExhaustParticles = iParticleCreate(kParticleTexture, 100);
-  iParticleRenderModeSet(FExhaustParticles, 1);
   FExhaustGravity = Vector3(0, 3, 8);
-  iParticleGravitySet(FExhaustParticles, FExhaustGravity);
-  iParticleAirResistanceSet(FExhaustParticles, -10);
-  iParticleColorSet(FExhaustParticles, Vector3(1, 0.5f, 0), Vector3(1, 0, 0));
-  iParticleLifeTimeSet(FExhaustParticles, 0.5f);
-  FExhaustEmitter = iParticleEmitterCreate(FExhaustParticles);
-  iParticleEmitterLocationSet(FExhaustEmitter, Vector3(0, -3, 0));
-  iParticleEmitterDirectionSet(FExhaustEmitter, Vector3(0, 0, 0), Vector3(0, 0, 0));
-  iParticleEmitterSpeedSet(FExhaustEmitter, 1, 1);
-  iParticleEmitterScaleSet(FExhaustEmitter, Vector2(2, 4), Vector2(2, 4));
+  FExhaustParticles = MakeParticles(100, 1, FExhaustGravity, Vector3(1, 0.5f, 0), Vector3(1, 0, 0), 0.5f);
+  FExhaustEmitter = MakeEmitter(FExhaustParticles, Vector3(0, -3, 0), Vector3(0, 0, 0), Vector3(0, 0, 0),
+                                Vector2(2, 4), Vector2(2, 4));
   iParticleShow(FExhaustParticles);
 }
 

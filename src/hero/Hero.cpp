@@ -1,8 +1,8 @@
 #include "hero/Hero.h"
 
 #include "game/Game.h"
+#include "game/ParticleSetUp.h"
 #include "game/Resources.h"
-#include "game/Units.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -49,35 +49,19 @@ void THero::Init() {
 }
 
 void THero::CreateJet() {
-  FJetParticles = iParticleCreate(kParticleTexture, 100);
-  iParticleRenderModeSet(FJetParticles, 1);
   FJetGravity = Vector3(0, 3, 8);
-  iParticleGravitySet(FJetParticles, FJetGravity);
-  iParticleAirResistanceSet(FJetParticles, -10);
-  iParticleColorSet(FJetParticles, Vector3(1, 0.5f, 0), Vector3(1, 0, 0));
-  iParticleLifeTimeSet(FJetParticles, 0.5f);
-  FJetEmitter = iParticleEmitterCreate(FJetParticles);
-  iParticleEmitterLocationSet(FJetEmitter, Vector3(0, -3, 0));
-  iParticleEmitterDirectionSet(FJetEmitter, Vector3(0, 0, 0), Vector3(0, 0, 0));
-  iParticleEmitterSpeedSet(FJetEmitter, 1, 1);
-  iParticleEmitterScaleSet(FJetEmitter, Vector2(1, 2), Vector2(1.5f, 3));
+  FJetParticles = MakeParticles(100, 1, FJetGravity, Vector3(1, 0.5f, 0), Vector3(1, 0, 0), 0.5f);
+  FJetEmitter = MakeEmitter(FJetParticles, Vector3(0, -3, 0), Vector3(0, 0, 0), Vector3(0, 0, 0),
+                            Vector2(1, 2), Vector2(1.5f, 3));
   iParticleRenderModeSet(FJetParticles, 1);
   iParticleShow(FJetParticles);
 }
 
 void THero::CreateDust() {
-  FDustParticles = iParticleCreate(kParticleTexture, 50);
-  iParticleRenderModeSet(FDustParticles, 0);
   FJetGravity = Vector3(0, 0, 0);
-  iParticleGravitySet(FDustParticles, FJetGravity);
-  iParticleAirResistanceSet(FDustParticles, -10);
-  iParticleColorSet(FDustParticles, Vector3(1, 1, 1), Vector3(1, 1, 1));
-  iParticleLifeTimeSet(FDustParticles, 0.5f);
-  FDustEmitter = iParticleEmitterCreate(FDustParticles);
-  iParticleEmitterLocationSet(FDustEmitter, Vector3(0, -3, 0));
-  iParticleEmitterDirectionSet(FDustEmitter, Vector3(-0.1f, 1, 0), Vector3(0.1f, 1, 0));
-  iParticleEmitterSpeedSet(FDustEmitter, 1, 1);
-  iParticleEmitterScaleSet(FDustEmitter, Vector2(1, 1.5f), Vector2(1, 1.5f));
+  FDustParticles = MakeParticles(50, 0, FJetGravity, Vector3(1, 1, 1), Vector3(1, 1, 1), 0.5f);
+  FDustEmitter = MakeEmitter(FDustParticles, Vector3(0, -3, 0), Vector3(-0.1f, 1, 0), Vector3(0.1f, 1, 0),
+                             Vector2(1, 1.5f), Vector2(1, 1.5f));
   iParticleShow(FDustParticles);
 }
 

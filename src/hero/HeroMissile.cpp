@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/Game.h"
+#include "game/ParticleSetUp.h"
 #include "game/Resources.h"
 #include "game/Units.h"
 
@@ -12,23 +13,13 @@ namespace {
 constexpr double kStepLength = 0.1;
 constexpr int32_t kRange = 240;
 
-THandle MakeSystem(int32_t renderMode, const Vector3& from, const Vector3& to, float lifeTime) {
-  THandle system = iParticleCreate(kParticleTexture, 100);
-  iParticleRenderModeSet(system, renderMode);
-  iParticleGravitySet(system, Vector3(0, 0, 0));
-  iParticleAirResistanceSet(system, -10);
-  iParticleColorSet(system, from, to);
-  iParticleLifeTimeSet(system, lifeTime);
-  return system;
+THandle MakeSparks(int32_t renderMode, const Vector3& from, const Vector3& to, float lifeTime) {
+  return MakeParticles(100, renderMode, Vector3(0, 0, 0), from, to, lifeTime);
 }
 
-THandle MakeEmitter(THandle system, float scale) {
-  THandle emitter = iParticleEmitterCreate(system);
-  iParticleEmitterLocationSet(emitter, Vector3(0, -3, 0));
-  iParticleEmitterDirectionSet(emitter, Vector3(0, 0, 0), Vector3(0, 0, 0));
-  iParticleEmitterSpeedSet(emitter, 1, 1);
-  iParticleEmitterScaleSet(emitter, Vector2(scale, scale), Vector2(scale, scale));
-  return emitter;
+THandle MakeSparkEmitter(THandle system, float scale) {
+  return MakeEmitter(system, Vector3(0, -3, 0), Vector3(0, 0, 0), Vector3(0, 0, 0), Vector2(scale, scale),
+                     Vector2(scale, scale));
 }
 
 }  // namespace
@@ -37,12 +28,12 @@ void THeroMissile::Init() {
   // Green, red, yellow and blue sparks, each fading to red.
   const Vector3 colours[5] = {{}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 1}};
   for (int k = 1; k <= 4; ++k) {
-    FTrailParticles[k] = MakeSystem(4, colours[k], Vector3(1, 0, 0), 0.1f);
-    FTrailEmitters[k] = MakeEmitter(FTrailParticles[k], 0.4f);
+    FTrailParticles[k] = MakeSparks(4, colours[k], Vector3(1, 0, 0), 0.1f);
+    FTrailEmitters[k] = MakeSparkEmitter(FTrailParticles[k], 0.4f);
     iParticleShow(FTrailParticles[k]);
   }
-  FFlashParticles = MakeSystem(4, Vector3(1, 0, 0), Vector3(0, 1, 0), 0.5f);
-  FFlashEmitter = MakeEmitter(FFlashParticles, 1.4f);
+  FFlashParticles = MakeSparks(4, Vector3(1, 0, 0), Vector3(0, 1, 0), 0.5f);
+  FFlashEmitter = MakeSparkEmitter(FFlashParticles, 1.4f);
   iParticleShow(FFlashParticles);
   FFlashTimer = -1;
   FX = 0;

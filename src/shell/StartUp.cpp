@@ -2,7 +2,7 @@
 // build their sprites and the screen of the state comes up.
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "game/Units.h"
+#include "game/ParticleSetUp.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuFigures.h"
 #include "menus/MenuScreens.h"
@@ -33,17 +33,9 @@ void CreateCamera() {
 
 // The green-blue spiral of the intro.
 void CreateIntroParticles() {
-  ClotParticles = iParticleCreate(kParticleTexture, 2000);
-  iParticleRenderModeSet(ClotParticles, 3);
-  iParticleGravitySet(ClotParticles, Vector3(0, 0, 0));
-  iParticleAirResistanceSet(ClotParticles, -10);
-  iParticleColorSet(ClotParticles, Vector3(0, 0.5f, 0), Vector3(0, 0, 0.5f));
-  iParticleLifeTimeSet(ClotParticles, 3.5f);
-  ClotEmitter = iParticleEmitterCreate(ClotParticles);
-  iParticleEmitterLocationSet(ClotEmitter, Vector3(0, -3, 0));
-  iParticleEmitterDirectionSet(ClotEmitter, Vector3(0, 0, 0), Vector3(0, 0, 0));
-  iParticleEmitterSpeedSet(ClotEmitter, 1, 1);
-  iParticleEmitterScaleSet(ClotEmitter, Vector2(6, 6), Vector2(6, 6));
+  ClotParticles = MakeParticles(2000, 3, Vector3(0, 0, 0), Vector3(0, 0.5f, 0), Vector3(0, 0, 0.5f), 3.5f);
+  ClotEmitter = MakeEmitter(ClotParticles, Vector3(0, -3, 0), Vector3(0, 0, 0), Vector3(0, 0, 0),
+                            Vector2(6, 6), Vector2(6, 6));
   iParticleRenderModeSet(ClotParticles, 1);
   iParticleShow(ClotParticles);
 }
