@@ -118,7 +118,7 @@ class WindowBackend : public Backend {
 
   void Present() {
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
-    if (!target_) {
+    if (!target_ || DrawsOneToOne()) {
       scene_.Draw();
     } else {
       SDL_SetRenderTarget(renderer_, target_);
@@ -134,6 +134,13 @@ class WindowBackend : public Backend {
       g_startupSeconds =
           double(SDL_GetPerformanceCounter() - g_hostBegin) / double(SDL_GetPerformanceFrequency());
     }
+  }
+
+  // A window exactly the picture's size is drawn into directly: the pass through the target texture
+  // would only copy the same pixels again, which costs a full-screen blend on software GL.
+  bool DrawsOneToOne() {
+    int w = 0, h = 0;
+    return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == kScreenW && h == kScreenH;
   }
 
   // A window position (window coordinates) as 0..1 over the picture; false over the bars.
@@ -169,7 +176,11 @@ class WindowBackend : public Backend {
 bool WindowBackend::Screenshot(const std::string& pngFile) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
   if (!shot) return false;
-  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  if (target_) {
+    // The target holds the last frame only when the window is scaled; draw it afresh either way.
+    SDL_SetRenderTarget(renderer_, target_);
+    scene_.Draw();
+  }
   bool ok =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
       IMG_SavePNG(shot, pngFile.c_str()) == 0;
