@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Backend.h"
+#include "engine/Blend.h"
 #include "engine/EngineDebug.h"
 #include "engine/FontFile.h"
 
@@ -39,28 +40,56 @@ int LiveRendererGeneration() {
   return g_liveGeneration;
 }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer), generation_(++g_lastGeneration) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, bool releaseSurfaces)
+    : renderer_(renderer), releaseSurfaces_(releaseSurfaces), generation_(++g_lastGeneration) {
   g_liveGeneration = generation_;
   sprites_.reserve(1024);
   systems_.reserve(64);
 }
 
+SceneRenderer::SceneRenderer(SDL_Surface* canvas) : onCanvas_(true) {
+  sprites_.reserve(1024);
+  boxes_.reserve(1024);
+  systems_.reserve(64);
+  white_.surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (white_.surface) SDL_FillRect(white_.surface, nullptr, 0xFFFFFFFF);
+  SetCanvas(canvas);
+}
+
 SceneRenderer::~SceneRenderer() {
+  for (auto& [key, scaled] : scaled_) {
+    if (scaled.surface) SDL_FreeSurface(scaled.surface);
+  }
+  if (onCanvas_) {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (canvas_) SDL_FreeSurface(canvas_);
+  }
   if (g_liveGeneration == generation_) g_liveGeneration = 0;
 }
 
 SDL_Texture* SceneRenderer::TextureOf(Picture* picture) {
-  if (!picture || !picture->surface) return nullptr;
+  if (!picture) return nullptr;
   if (picture->gpu && picture->gpuGeneration == generation_) return picture->gpu;
+  if (!picture->surface || !renderer_) return nullptr;
   picture->gpu = SDL_CreateTextureFromSurface(renderer_, picture->surface);
   picture->gpuGeneration = generation_;
-  if (picture->gpu) SDL_SetTextureScaleMode(picture->gpu, SDL_ScaleModeLinear);
+  if (picture->gpu) {
+    SDL_SetTextureScaleMode(picture->gpu, SDL_ScaleModeLinear);
+    if (releaseSurfaces_) {
+      SDL_FreeSurface(picture->surface);
+      picture->surface = nullptr;
+    }
+  }
   return picture->gpu;
 }
 
 // Particles lie in front of the back layer (backgrounds, diamonds: priority 2 and above) and behind
 // the pictures and dialogs of priority 1 and the figures and platforms of priority 0.
 void SceneRenderer::Draw() {
+  if (onCanvas_) {
+    if (canvas_) DrawOnCanvas();
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SortSprites();
@@ -198,6 +227,290 @@ void SceneRenderer::DrawPrint(const Print& print) {
       SDL_FRect dst{PixelX(pen + g.bearingX * ux), PixelY(baseline + g.bearingY * uy), g.w * ux * 25,
                     g.h * uy * 25};
       SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    }
+    pen += g.advance * ux + print.spacing * print.scale.x;
+  }
+}
+
+// ---- Drawing on the CPU into a canvas -------------------------------------------------------
+
+namespace {
+
+constexpr int64_t kScaledKeepDraws = 150;  // a scaled picture unused for two seconds is let go
+constexpr int kMaxScaledSide = 4096;        // larger is drawn scaled each time, not kept
+constexpr int kPremultiplied = 4;           // with the flips: a copy for the particle blends
+
+// A drawn rectangle in whole pixels, cut toward zero as SDL's software renderer cuts it.
+SDL_Rect PixelBox(float x, float y, float w, float h) {
+  return {int(x), int(y), int(w), int(h)};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Whether every pixel of the picture is fully opaque (looked at once).
+bool Opaque(Picture& p) {
+  if (p.opaque >= 0) return p.opaque == 1;
+  SDL_Surface* s = p.surface;
+  bool opaque = s && s->format->BytesPerPixel == 4;
+  if (opaque && s->format->Amask) {
+    const uint32_t mask = s->format->Amask;
+    for (int y = 0; opaque && y < s->h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; opaque && x < s->w; ++x) opaque = (row[x] & mask) == mask;
+    }
+  }
+  p.opaque = opaque ? 1 : 0;
+  return opaque;
+}
+
+void Flip(SDL_Surface* s, int flip) {
+  auto row = [s](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); };
+  if (flip & SDL_FLIP_HORIZONTAL) {
+    for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
+  }
+  if (flip & SDL_FLIP_VERTICAL) {
+    for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(row(y), row(y) + s->w, row(s->h - 1 - y));
+  }
+}
+
+void Modulate(SDL_Surface* s, uint8_t r, uint8_t g, uint8_t b, uint8_t a, SDL_BlendMode blend) {
+  SDL_SetSurfaceColorMod(s, r, g, b);
+  SDL_SetSurfaceAlphaMod(s, a);
+  SDL_SetSurfaceBlendMode(s, blend);
+}
+
+// Where a sprite lands on the screen (its bounding box when turned); empty when it draws nothing.
+SDL_Rect SpriteBox(const Sprite& s, float& x, float& y, float& w, float& h) {
+  w = std::fabs(s.scale.x) * 1.6f * 25.0f;
+  h = std::fabs(s.scale.y) * 1.6f * 25.0f;
+  if (w < 0.01f || h < 0.01f || s.a <= 0) return {0, 0, 0, 0};
+  const Vector3& cam = TheScene().camera;
+  x = PixelX(s.location.x - (s.cameraRelative ? cam.x * kParticleToWorld : 0));
+  y = PixelY(s.location.y - (s.cameraRelative ? cam.y * kParticleToWorld : 0));
+  if (s.angle == 0) return PixelBox(x - w / 2, y - h / 2, w, h);
+  float rad = s.angle * 3.14159265f / 180.0f, c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+  float bw = w * c + h * sn, bh = w * sn + h * c;
+  return {int(std::floor(x - bw / 2)) - 1, int(std::floor(y - bh / 2)) - 1, int(bw) + 3, int(bh) + 3};
+}
+
+}  // namespace
+
+// The canvas is a view of the target's pixels, so that a target made again in the same place
+// (the window's surface after a resize) is told apart by its pixels and layout, not its address.
+void SceneRenderer::SetCanvas(SDL_Surface* target) {
+  if (canvas_ && target && canvas_->pixels == target->pixels && canvas_->w == target->w &&
+      canvas_->h == target->h && canvas_->pitch == target->pitch &&
+      canvas_->format->format == target->format->format)
+    return;
+  if (renderer_) SDL_DestroyRenderer(renderer_);  // with the textures of turned pictures
+  renderer_ = nullptr;
+  if (canvas_) SDL_FreeSurface(canvas_);
+  canvas_ = target && target->format->BytesPerPixel == 4
+                ? SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
+                                                     target->format->format)
+                : nullptr;
+  generation_ = ++g_lastGeneration;
+  g_liveGeneration = generation_;
+}
+
+// Turned sprites are drawn by SDL's software renderer on the same canvas.
+void SceneRenderer::OpenCanvasRenderer() {
+  if (!renderer_ && canvas_) renderer_ = SDL_CreateSoftwareRenderer(canvas_);
+}
+
+size_t SceneRenderer::ScaledBytes() const {
+  size_t bytes = 0;
+  for (const auto& [key, scaled] : scaled_) {
+    if (scaled.surface) bytes += size_t(scaled.surface->pitch) * size_t(scaled.surface->h);
+  }
+  return bytes;
+}
+
+// A sprite that a fully opaque, unturned, unfaded picture in front of it covers is not drawn; a
+// picture that covers the whole screen hides everything behind it, the clear to black included.
+void SceneRenderer::DrawOnCanvas() {
+  ++draws_;
+  SortSprites();
+  boxes_.clear();
+  opaque_.clear();
+  size_t first = 0;
+  bool covered = false;
+  const SDL_Rect screen{0, 0, kScreenW, kScreenH};
+  for (size_t i = 0; i < sprites_.size(); ++i) {
+    const Sprite& s = *sprites_[i];
+    float x, y, w, h;
+    boxes_.push_back(SpriteBox(s, x, y, w, h));
+    Picture* picture = TexturePicture(s.texture);
+    if (s.angle == 0 && Byte(s.a) == 255 && boxes_[i].w > 0 && picture && Opaque(*picture)) {
+      opaque_.push_back(i);
+      if (Contains(boxes_[i], screen)) {
+        first = i;
+        covered = true;
+      }
+    }
+  }
+  if (!covered) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
+  const size_t front = size_t(
+      std::find_if(sprites_.begin(), sprites_.end(), [](const Sprite* s) { return s->priority < 2; }) -
+      sprites_.begin());
+  for (size_t i = first; i < front; ++i) {
+    if (!Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
+  }
+  if (first <= front) {
+    systems_.clear();
+    for (const auto& [handle, system] : TheScene().systems) {
+      if (system.shown && !system.particles.empty()) systems_.emplace_back(handle, &system);
+    }
+    std::sort(systems_.begin(), systems_.end());
+    for (const auto& entry : systems_) BlitSystem(*entry.second);
+  }
+  for (size_t i = std::max(first, front); i < sprites_.size(); ++i) {
+    if (!Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
+  }
+  for (const Print& print : TheScene().prints) BlitPrint(print);
+  if (draws_ % kScaledKeepDraws == 0) ForgetUnusedScaled();
+}
+
+bool SceneRenderer::Hidden(size_t index, const SDL_Rect& box) const {
+  if (box.w <= 0 || box.h <= 0) return true;
+  for (size_t j : opaque_) {
+    if (j > index && Contains(boxes_[j], box)) return true;
+  }
+  return false;
+}
+
+void SceneRenderer::BlitSprite(const Sprite& s) {
+  Picture* picture = TexturePicture(s.texture);
+  if (!picture) return;
+  float x, y, w, h;
+  SpriteBox(s, x, y, w, h);
+  if (s.angle != 0) {
+    OpenCanvasRenderer();
+    if (SDL_Texture* texture = TextureOf(picture)) {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      DrawTurned(texture, s, x, y, w, h);
+      SDL_RenderFlush(renderer_);
+    }
+    return;
+  }
+  SDL_Surface* source = picture->surface;
+  if (!source) return;
+  int flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_Rect to = PixelBox(x - w / 2, y - h / 2, w, h);
+  SDL_Surface* scaled = ScaledPicture(*picture, to.w, to.h, flip);
+  SDL_Surface* from = scaled ? scaled : source;
+  // An opaque picture is copied, not blended.
+  const bool copy = Byte(s.a) == 255 && Opaque(*picture);
+  Modulate(from, Byte(s.r), Byte(s.g), Byte(s.b), Byte(s.a), copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (scaled) {
+    SDL_BlitSurface(from, nullptr, canvas_, &to);
+  } else {
+    SDL_BlitScaled(from, nullptr, canvas_, &to);
+  }
+}
+
+// The picture at w x h pixels, flipped as asked: the picture itself at its own size, else a copy
+// made the second time that size is asked for and kept while it is used. Null when it is to be
+// scaled while drawing (a size seen once, as while a picture grows, or one too large to keep).
+// With kPremultiplied in `flip` the copy's colours are multiplied by its alpha (for the particle
+// blends), and it is made at once.
+SDL_Surface* SceneRenderer::ScaledPicture(Picture& picture, int w, int h, int flip) {
+  SDL_Surface* source = picture.surface;
+  if (!source || w <= 0 || h <= 0) return nullptr;
+  if (w == source->w && h == source->h && flip == 0 &&
+      source->format->format == SDL_PIXELFORMAT_ARGB8888)
+    return source;
+  if (w > kMaxScaledSide || h > kMaxScaledSide) return nullptr;
+  Scaled& entry = scaled_[{picture.serial, w, h, flip}];
+  const bool seen = entry.used != 0;
+  entry.used = draws_;
+  if (entry.surface || (!seen && flip == 0)) return entry.surface;
+  entry.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!entry.surface) return nullptr;
+  Modulate(source, 255, 255, 255, 255, SDL_BLENDMODE_NONE);
+  SDL_BlitScaled(source, nullptr, entry.surface, nullptr);
+  Flip(entry.surface, flip);
+  if (flip & kPremultiplied) Premultiply(entry.surface);
+  return entry.surface;
+}
+
+void SceneRenderer::ForgetUnusedScaled() {
+  std::erase_if(scaled_, [this](auto& entry) {
+    if (entry.second.used >= draws_ - kScaledKeepDraws) return false;
+    if (entry.second.surface) SDL_FreeSurface(entry.second.surface);
+    return true;
+  });
+}
+
+// Particles as small blits of their picture scaled once per size, lit (added) or blended.
+void SceneRenderer::BlitSystem(const ParticleSystem& system) {
+  Picture& picture = system.picture && system.picture->surface ? *system.picture : white_;
+  if (!picture.surface) return;
+  const Vector3& cam = TheScene().camera;
+  const bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;
+  const SDL_BlendMode blend = ParticleBlend(system.mode);
+  const bool ownBlend = BlendableCanvas(canvas_);
+  const int variant = ownBlend ? kPremultiplied : 0;
+  constexpr int kSizes = 257;
+  SDL_Surface* bySize[kSizes] = {};
+  for (const Particle& p : system.particles) {
+    float depth = p.z - cam.z;
+    if (depth < kNearest) continue;
+    float f = Perspective(depth);
+    float t = p.life > 0 ? p.age / p.life : 1;
+    float half = (p.size0 + (p.size1 - p.size0) * t) * kParticleSize * 0.5f * f * 25.0f;
+    float cx = PixelX((p.x - cam.x) * f), cy = PixelY((p.y - cam.y) * f);
+    SDL_Rect to = PixelBox(cx - half, cy - half, 2 * half, 2 * half);
+    if (to.w <= 0 || to.x >= kScreenW || to.y >= kScreenH || to.x + to.w <= 0 || to.y + to.h <= 0) continue;
+    float fade = (1 - t) * (1 - t);
+    const Vector3 &c0 = system.colorFrom, &c1 = system.colorTo;
+    float k = additive ? fade : 1;  // additive light fades by darkening; blended particles by alpha
+    SDL_Surface* scaled = to.w < kSizes ? bySize[to.w] : nullptr;
+    if (!scaled) {
+      scaled = ScaledPicture(picture, to.w, to.h, variant);
+      if (to.w < kSizes) bySize[to.w] = scaled;
+    }
+    const uint8_t r = Byte((c0.x + (c1.x - c0.x) * t) * k), g = Byte((c0.y + (c1.y - c0.y) * t) * k),
+                  b = Byte((c0.z + (c1.z - c0.z) * t) * k), a = Byte(additive ? 1 : fade);
+    if (ownBlend && scaled) {
+      if (additive) {
+        AddLight(scaled, canvas_, to.x, to.y, r, g, b);
+      } else {
+        LayOver(scaled, canvas_, to.x, to.y, r, g, b, a);
+      }
+      continue;
+    }
+    SDL_Surface* from = scaled ? scaled : picture.surface;
+    Modulate(from, r, g, b, a, blend);
+    if (scaled) {
+      SDL_BlitSurface(from, nullptr, canvas_, &to);
+    } else {
+      SDL_BlitScaled(from, nullptr, canvas_, &to);
+    }
+  }
+}
+
+void SceneRenderer::BlitPrint(const Print& print) {
+  auto it = TheScene().fonts.find(print.font);
+  if (it == TheScene().fonts.end() || !it->second.picture || !it->second.picture->surface) return;
+  const Font& font = it->second;
+  SDL_Surface* atlas = font.picture->surface;
+  Modulate(atlas, Byte(print.r), Byte(print.g), Byte(print.b), Byte(print.a), SDL_BLENDMODE_BLEND);
+  const Vector3& cam = TheScene().camera;
+  float ux = kFontWorldLineHeight / float(font.lineHeight) * print.scale.x;
+  float uy = kFontWorldLineHeight / float(font.lineHeight) * print.scale.y;
+  float pen = print.location.x - (font.cameraRelative ? cam.x * kParticleToWorld : 0);
+  float baseline = print.location.y - (font.cameraRelative ? cam.y * kParticleToWorld : 0) - font.ascent * uy;
+  for (const char* c = print.text; *c; ++c) {
+    const Font::Glyph& g = font.glyphs[uint8_t(*c)];
+    if (g.w && g.h) {
+      SDL_Rect src{g.x, g.y, g.w, g.h};
+      SDL_Rect to = PixelBox(PixelX(pen + g.bearingX * ux), PixelY(baseline + g.bearingY * uy), g.w * ux * 25,
+                             g.h * uy * 25);
+      if (to.w > 0 && to.h > 0) SDL_BlitScaled(atlas, &src, canvas_, &to);
     }
     pen += g.advance * ux + print.spacing * print.scale.x;
   }

@@ -15,10 +15,14 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct Mix_Chunk;
 
-// One decoded picture (RGBA32), shared by every texture made from the same bytes.
+uint64_t NextPictureSerial();
+
+// One decoded picture (ARGB8888), shared by every texture made from the same bytes.
 struct Picture {
-  SDL_Surface* surface = nullptr;
+  SDL_Surface* surface = nullptr;  // freed once a renderer that keeps its own copy has it
   uint64_t hash = 0;
+  uint64_t serial = NextPictureSerial();  // tells pictures apart for as long as the program runs
+  int8_t opaque = -1;                     // every pixel fully opaque: 1; not: 0; not looked at: -1
   // The renderer-side copy, valid while its renderer generation is the live one.
   SDL_Texture* gpu = nullptr;
   int gpuGeneration = 0;

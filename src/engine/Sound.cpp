@@ -146,3 +146,15 @@ void iSoundDestroy(THandle sound) {
   }
   TheScene().sounds.erase(sound);
 }
+
+size_t SoundMemoryBytes(int& count) {
+  size_t bytes = 0;
+  count = 0;
+  for (const auto& [hash, weak] : Device().chunks) {
+    if (auto chunk = weak.lock()) {
+      bytes += chunk->alen;
+      ++count;
+    }
+  }
+  return bytes;
+}

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Audio.h"
 #include "engine/Dds.h"
+#include "engine/Measure.h"
 #include "engine/Draw.h"
 #include "engine/Scene.h"
 
@@ -18,12 +20,15 @@ uint64_t HashBytes(const void* data, size_t size) {
 
 namespace {
 
+// Pictures are kept as ARGB8888, the format of the window's surface with alpha, so that drawing
+// them on the CPU takes SDL's fastest blending blits.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 SDL_Surface* SurfaceFromRgba(int w, int h, const std::vector<uint8_t>& rgba) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return nullptr;
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &rgba[size_t(y) * w * 4], size_t(w) * 4);
-  }
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = view ? SDL_ConvertSurfaceFormat(view, kPictureFormat, 0) : nullptr;
+  SDL_FreeSurface(view);
   return s;
 }
 
@@ -32,7 +37,7 @@ SDL_Surface* DecodeWithSdlImage(const void* data, size_t size) {
   SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1);
   if (!loaded) loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(data, int(size)), 1, "TGA");
   if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, kPictureFormat, 0);
   SDL_FreeSurface(loaded);
   return rgba;
 }
@@ -53,6 +58,11 @@ Texture* FindLive(THandle handle) {
 }
 
 }  // namespace
+
+uint64_t NextPictureSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
 
 Picture::~Picture() {
   if (gpu && gpuGeneration == LiveRendererGeneration()) SDL_DestroyTexture(gpu);
@@ -123,4 +133,34 @@ void TextureRelease(THandle texture) {
 Picture* TexturePicture(THandle texture) {
   auto it = TheScene().textures.find(texture);
   return it == TheScene().textures.end() ? nullptr : it->second.picture.get();
+}
+
+namespace {
+
+size_t PictureBytes(const Picture& p) {
+  size_t bytes = p.surface ? size_t(p.surface->pitch) * size_t(p.surface->h) : 0;
+  int w = 0, h = 0;
+  if (p.gpu && p.gpuGeneration == LiveRendererGeneration() && SDL_QueryTexture(p.gpu, nullptr, nullptr, &w, &h) == 0)
+    bytes += size_t(w) * size_t(h) * 4;
+  return bytes;
+}
+
+}  // namespace
+
+EngineMemory EngineMemoryUse() {
+  EngineMemory use;
+  for (const auto& [hash, weak] : TheScene().pictures) {
+    if (PicturePtr p = weak.lock()) {
+      use.pictureBytes += PictureBytes(*p);
+      ++use.pictures;
+    }
+  }
+  for (const auto& [handle, font] : TheScene().fonts) {
+    if (font.picture) {
+      use.pictureBytes += PictureBytes(*font.picture);
+      ++use.pictures;
+    }
+  }
+  use.soundBytes = SoundMemoryBytes(use.sounds);
+  return use;
 }
