@@ -1,6 +1,7 @@
 #include "engine/Blend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,6 +66,14 @@ void Premultiply(SDL_Surface* picture) {
   }
 }
 
+void CopyPicture(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y) {
+  const Span span = Clip(picture, canvas, x, y);
+  if (span.Empty()) return;
+  for (int py = span.y0; py < span.y1; ++py) {
+    std::memcpy(Row(canvas, py) + span.x0, Row(picture, py - y) + (span.x0 - x), size_t(span.x1 - span.x0) * 4);
+  }
+}
+
 void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
   const Span span = Clip(picture, canvas, x, y);
   if (span.Empty()) return;
@@ -72,6 +81,7 @@ void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uin
 #if defined(__SSE2__)
   const __m128i colour = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
   const __m128i round = _mm_set1_epi16(255), zero = _mm_setzero_si128();
+  const __m128i highByte = _mm_set1_epi32(int32_t(0xFF000000u));
 #endif
   for (int py = span.y0; py < span.y1; ++py) {
     const uint32_t* s = Row(picture, py - y) + (span.x0 - x);
@@ -81,6 +91,7 @@ void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uin
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
       __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, highByte), zero)) == 0xFFFF) continue;
       __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), colour), round), 8);
       __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), colour), round), 8);
       __m128i* dp = reinterpret_cast<__m128i*>(d + i);
@@ -98,13 +109,14 @@ void LayOver(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint
   // The colour carries the alpha, as the picture's colour carries its own.
   const uint32_t k[3] = {Scale(b, alpha), Scale(g, alpha), Scale(r, alpha)};
 #if defined(__SSE2__)
+  const bool plain = r == 255 && g == 255 && b == 255 && alpha == 255;
   const __m128i colour = _mm_setr_epi16(int16_t(k[0]), int16_t(k[1]), int16_t(k[2]), 0, int16_t(k[0]),
                                         int16_t(k[1]), int16_t(k[2]), 0);
   const __m128i fade = _mm_set1_epi16(alpha), full = _mm_set1_epi16(255), zero = _mm_setzero_si128();
   auto half = [&](__m128i s16, __m128i d16) {
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m128i keep = _mm_sub_epi16(full, _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, fade), full), 8));
-    __m128i lit = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, colour), full), 8);
+    __m128i lit = plain ? s16 : _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, colour), full), 8);
     __m128i under = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, keep), full), 8);
     return _mm_add_epi16(lit, under);
   };
@@ -119,6 +131,13 @@ void LayOver(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint
     for (; i + 4 <= n; i += 4) {
       __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
       __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+      // Four clear pixels leave the canvas as it is; four opaque ones of a plain picture replace it.
+      const __m128i alphas = _mm_and_si128(sp, highByte);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xFFFF) continue;
+      if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, highByte)) == 0xFFFF) {
+        _mm_storeu_si128(dp, sp);
+        continue;
+      }
       __m128i dv = _mm_loadu_si128(dp);
       __m128i lo = half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dv, zero));
       __m128i hi = half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dv, zero));

@@ -12,6 +12,8 @@
 bool BlendableCanvas(const SDL_Surface* canvas);
 // Turns a straight-alpha ARGB8888 surface into a premultiplied one in place.
 void Premultiply(SDL_Surface* picture);
+// Copies an opaque picture onto the canvas, its top left at (x, y).
+void CopyPicture(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y);
 // canvas += picture * colour (r, g, b 0..255), saturating, with the picture's top left at (x, y).
 void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint8_t r, uint8_t g, uint8_t b);
 // canvas = picture * colour * alpha + canvas * (1 - picture alpha * alpha), with alpha 0..255.

@@ -27,11 +27,10 @@ SDL_BlendMode ParticleBlend(int32_t mode) {
 }
 
 // Projection scale of the camera at the given depth: at depth 10 with a 45 degree field of view
-// one unit of particle space is 16 / 5.5 world units.
-float Perspective(float depth) {
+// one unit of particle space is 16 / 5.5 world units; at depth d it is this / d.
+float Perspective() {
   const float fov = TheScene().fov * 3.14159265f / 180.0f;
-  const float k = 10.0f * kParticleToWorld * std::tan(22.5f * 3.14159265f / 180.0f) / std::tan(fov / 2);
-  return k / depth;
+  return 10.0f * kParticleToWorld * std::tan(22.5f * 3.14159265f / 180.0f) / std::tan(fov / 2);
 }
 
 }  // namespace
@@ -164,10 +163,11 @@ void SceneRenderer::DrawSystem(const ParticleSystem& system) {
   const Vector3& cam = TheScene().camera;
   vertices_.clear();
   bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;
+  const float perspective = Perspective();
   for (const Particle& p : system.particles) {
     float depth = p.z - cam.z;
     if (depth < kNearest) continue;
-    float f = Perspective(depth);
+    float f = perspective / depth;
     float t = p.life > 0 ? p.age / p.life : 1;
     float half = (p.size0 + (p.size1 - p.size0) * t) * kParticleSize * 0.5f * f * 25.0f;
     float cx = PixelX((p.x - cam.x) * f), cy = PixelY((p.y - cam.y) * f);
@@ -238,7 +238,7 @@ namespace {
 
 constexpr int64_t kScaledKeepDraws = 150;  // a scaled picture unused for two seconds is let go
 constexpr int kMaxScaledSide = 4096;        // larger is drawn scaled each time, not kept
-constexpr int kPremultiplied = 4;           // with the flips: a copy for the particle blends
+constexpr int kPremultiplied = 4;           // with the flips: a copy for our own blends
 
 // A drawn rectangle in whole pixels, cut toward zero as SDL's software renderer cuts it.
 SDL_Rect PixelBox(float x, float y, float w, float h) {
@@ -384,10 +384,18 @@ bool SceneRenderer::Hidden(size_t index, const SDL_Rect& box) const {
 
 void SceneRenderer::BlitSprite(const Sprite& s) {
   Picture* picture = TexturePicture(s.texture);
-  if (!picture) return;
+  if (!picture || !picture->surface) return;
   float x, y, w, h;
   SpriteBox(s, x, y, w, h);
+  const int flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  const uint8_t r = Byte(s.r), g = Byte(s.g), b = Byte(s.b), a = Byte(s.a);
+  const bool own = BlendableCanvas(canvas_);
   if (s.angle != 0) {
+    if (SDL_Surface* turned = own ? TurnedPicture(*picture, s.angle, w, h, flip) : nullptr) {
+      LayOver(turned, canvas_, int(std::floor(x - float(turned->w) / 2)), int(std::floor(y - float(turned->h) / 2)),
+              r, g, b, a);
+      return;
+    }
     OpenCanvasRenderer();
     if (SDL_Texture* texture = TextureOf(picture)) {
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -396,15 +404,22 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
     }
     return;
   }
-  SDL_Surface* source = picture->surface;
-  if (!source) return;
-  int flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_Rect to = PixelBox(x - w / 2, y - h / 2, w, h);
-  SDL_Surface* scaled = ScaledPicture(*picture, to.w, to.h, flip);
-  SDL_Surface* from = scaled ? scaled : source;
-  // An opaque picture is copied, not blended.
-  const bool copy = Byte(s.a) == 255 && Opaque(*picture);
-  Modulate(from, Byte(s.r), Byte(s.g), Byte(s.b), Byte(s.a), copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // An opaque picture is copied, not blended; others are laid over from a premultiplied copy.
+  const bool opaque = Opaque(*picture);
+  if (own) {
+    if (SDL_Surface* ready = ScaledPicture(*picture, to.w, to.h, flip | (opaque ? 0 : kPremultiplied), flip != 0)) {
+      if (opaque && a == 255 && r == 255 && g == 255 && b == 255) {
+        CopyPicture(ready, canvas_, to.x, to.y);
+      } else {
+        LayOver(ready, canvas_, to.x, to.y, r, g, b, a);
+      }
+      return;
+    }
+  }
+  SDL_Surface* scaled = own ? nullptr : ScaledPicture(*picture, to.w, to.h, flip, flip != 0);
+  SDL_Surface* from = scaled ? scaled : picture->surface;
+  Modulate(from, r, g, b, a, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (scaled) {
     SDL_BlitSurface(from, nullptr, canvas_, &to);
   } else {
@@ -412,22 +427,58 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
   }
 }
 
+// The picture turned by `degrees` (to the nearest quarter degree) and drawn w x h, premultiplied,
+// in a surface as large as its bounding box; kept while that turn and size are drawn.
+SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float w, float h, int flip) {
+  SDL_Surface* source = picture.surface;
+  if (!source || source->format->format != SDL_PIXELFORMAT_ARGB8888 || w < 1 || h < 1 ||
+      w > kMaxScaledSide || h > kMaxScaledSide)
+    return nullptr;
+  const int quarter = int(std::lround(double(degrees) * 4)) % 1440;
+  const int turn = quarter < 0 ? quarter + 1440 : quarter;
+  Scaled& entry = scaled_[{picture.serial, int(w), int(h), kPremultiplied | flip | (turn + 1) << 3}];
+  entry.used = draws_;
+  if (entry.surface) return entry.surface;
+  const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
+  const int bw = int(std::ceil(w * std::fabs(c) + h * std::fabs(sn))) + 1;
+  const int bh = int(std::ceil(w * std::fabs(sn) + h * std::fabs(c))) + 1;
+  entry.surface = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!entry.surface) return nullptr;
+  // Each pixel of the box takes the picture's pixel under it: the screen turn undone (counter-
+  // clockwise in the world is clockwise on the screen, y down), then the flips.
+  for (int py = 0; py < bh; ++py) {
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(entry.surface->pixels) + py * entry.surface->pitch);
+    const float Y = float(py) + 0.5f - float(bh) / 2;
+    for (int px = 0; px < bw; ++px) {
+      const float X = float(px) + 0.5f - float(bw) / 2;
+      float u = (X * c - Y * sn) / w + 0.5f, v = (X * sn + Y * c) / h + 0.5f;
+      if (flip & SDL_FLIP_HORIZONTAL) u = 1 - u;
+      if (flip & SDL_FLIP_VERTICAL) v = 1 - v;
+      if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                                          int(v * float(source->h)) * source->pitch);
+      out[px] = row[int(u * float(source->w))];
+    }
+  }
+  Premultiply(entry.surface);
+  return entry.surface;
+}
+
 // The picture at w x h pixels, flipped as asked: the picture itself at its own size, else a copy
 // made the second time that size is asked for and kept while it is used. Null when it is to be
 // scaled while drawing (a size seen once, as while a picture grows, or one too large to keep).
-// With kPremultiplied in `flip` the copy's colours are multiplied by its alpha (for the particle
-// blends), and it is made at once.
-SDL_Surface* SceneRenderer::ScaledPicture(Picture& picture, int w, int h, int flip) {
+// With kPremultiplied in `flip` the copy's colours are multiplied by its alpha (for our blends).
+// With `now` it is made the first time.
+SDL_Surface* SceneRenderer::ScaledPicture(Picture& picture, int w, int h, int flip, bool now) {
   SDL_Surface* source = picture.surface;
   if (!source || w <= 0 || h <= 0) return nullptr;
-  if (w == source->w && h == source->h && flip == 0 &&
-      source->format->format == SDL_PIXELFORMAT_ARGB8888)
+  if (w == source->w && h == source->h && flip == 0 && source->format->format == SDL_PIXELFORMAT_ARGB8888)
     return source;
   if (w > kMaxScaledSide || h > kMaxScaledSide) return nullptr;
   Scaled& entry = scaled_[{picture.serial, w, h, flip}];
   const bool seen = entry.used != 0;
   entry.used = draws_;
-  if (entry.surface || (!seen && flip == 0)) return entry.surface;
+  if (entry.surface || (!seen && !now)) return entry.surface;
   entry.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!entry.surface) return nullptr;
   Modulate(source, 255, 255, 255, 255, SDL_BLENDMODE_NONE);
@@ -453,13 +504,14 @@ void SceneRenderer::BlitSystem(const ParticleSystem& system) {
   const bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;
   const SDL_BlendMode blend = ParticleBlend(system.mode);
   const bool ownBlend = BlendableCanvas(canvas_);
+  const float perspective = Perspective();
   const int variant = ownBlend ? kPremultiplied : 0;
   constexpr int kSizes = 257;
   SDL_Surface* bySize[kSizes] = {};
   for (const Particle& p : system.particles) {
     float depth = p.z - cam.z;
     if (depth < kNearest) continue;
-    float f = Perspective(depth);
+    float f = perspective / depth;
     float t = p.life > 0 ? p.age / p.life : 1;
     float half = (p.size0 + (p.size1 - p.size0) * t) * kParticleSize * 0.5f * f * 25.0f;
     float cx = PixelX((p.x - cam.x) * f), cy = PixelY((p.y - cam.y) * f);
@@ -470,7 +522,7 @@ void SceneRenderer::BlitSystem(const ParticleSystem& system) {
     float k = additive ? fade : 1;  // additive light fades by darkening; blended particles by alpha
     SDL_Surface* scaled = to.w < kSizes ? bySize[to.w] : nullptr;
     if (!scaled) {
-      scaled = ScaledPicture(picture, to.w, to.h, variant);
+      scaled = ScaledPicture(picture, to.w, to.h, variant, true);
       if (to.w < kSizes) bySize[to.w] = scaled;
     }
     const uint8_t r = Byte((c0.x + (c1.x - c0.x) * t) * k), g = Byte((c0.y + (c1.y - c0.y) * t) * k),

@@ -69,7 +69,8 @@ class SceneRenderer {
   void BlitSprite(const Sprite& s);
   void BlitSystem(const ParticleSystem& system);
   void BlitPrint(const Print& print);
-  SDL_Surface* ScaledPicture(Picture& picture, int w, int h, int flip);
+  SDL_Surface* ScaledPicture(Picture& picture, int w, int h, int flip, bool now);
+  SDL_Surface* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip);
   void ForgetUnusedScaled();
   void OpenCanvasRenderer();
 
