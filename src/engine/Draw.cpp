@@ -69,7 +69,7 @@ SceneRenderer::~SceneRenderer() {
 SDL_Texture* SceneRenderer::TextureOf(Picture* picture) {
   if (!picture) return nullptr;
   if (picture->gpu && picture->gpuGeneration == generation_) return picture->gpu;
-  if (!picture->surface || !renderer_) return nullptr;
+  if (!renderer_ || !PictureSurface(*picture)) return nullptr;
   picture->gpu = SDL_CreateTextureFromSurface(renderer_, picture->surface);
   picture->gpuGeneration = generation_;
   if (picture->gpu) {
@@ -236,9 +236,10 @@ void SceneRenderer::DrawPrint(const Print& print) {
 
 namespace {
 
-constexpr int64_t kScaledKeepDraws = 150;  // a scaled picture unused for two seconds is let go
+constexpr int64_t kScaledKeepDraws = 75;  // a scaled picture unused for a second is let go
 constexpr int kMaxScaledSide = 4096;        // larger is drawn scaled each time, not kept
 constexpr int kPremultiplied = 4;           // with the flips: a copy for our own blends
+constexpr int kTurned = 8;                  // with the flips: the turned copy
 
 // A drawn rectangle in whole pixels, cut toward zero as SDL's software renderer cuts it.
 SDL_Rect PixelBox(float x, float y, float w, float h) {
@@ -253,7 +254,7 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 // Whether every pixel of the picture is fully opaque (looked at once).
 bool Opaque(Picture& p) {
   if (p.opaque >= 0) return p.opaque == 1;
-  SDL_Surface* s = p.surface;
+  SDL_Surface* s = PictureSurface(p);
   bool opaque = s && s->format->BytesPerPixel == 4;
   if (opaque && s->format->Amask) {
     const uint32_t mask = s->format->Amask;
@@ -384,7 +385,7 @@ bool SceneRenderer::Hidden(size_t index, const SDL_Rect& box) const {
 
 void SceneRenderer::BlitSprite(const Sprite& s) {
   Picture* picture = TexturePicture(s.texture);
-  if (!picture || !picture->surface) return;
+  if (!picture || !PictureSurface(*picture)) return;
   float x, y, w, h;
   SpriteBox(s, x, y, w, h);
   const int flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
@@ -436,9 +437,15 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
     return nullptr;
   const int quarter = int(std::lround(double(degrees) * 4)) % 1440;
   const int turn = quarter < 0 ? quarter + 1440 : quarter;
-  Scaled& entry = scaled_[{picture.serial, int(w), int(h), kPremultiplied | flip | (turn + 1) << 3}];
+  // One turned copy per picture and flip: a turning picture replaces it as it turns, instead of
+  // leaving a copy behind for every angle.
+  Scaled& entry = scaled_[{picture.serial, 0, 0, kTurned | flip}];
   entry.used = draws_;
-  if (entry.surface) return entry.surface;
+  if (entry.surface && entry.turn == turn && entry.w == int(w) && entry.h == int(h)) return entry.surface;
+  if (entry.surface) SDL_FreeSurface(entry.surface);
+  entry.turn = turn;
+  entry.w = int(w);
+  entry.h = int(h);
   const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
   const int bw = int(std::ceil(w * std::fabs(c) + h * std::fabs(sn))) + 1;
   const int bh = int(std::ceil(w * std::fabs(sn) + h * std::fabs(c))) + 1;
@@ -498,7 +505,7 @@ void SceneRenderer::ForgetUnusedScaled() {
 
 // Particles as small blits of their picture scaled once per size, lit (added) or blended.
 void SceneRenderer::BlitSystem(const ParticleSystem& system) {
-  Picture& picture = system.picture && system.picture->surface ? *system.picture : white_;
+  Picture& picture = system.picture && PictureSurface(*system.picture) ? *system.picture : white_;
   if (!picture.surface) return;
   const Vector3& cam = TheScene().camera;
   const bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;

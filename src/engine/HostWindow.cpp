@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -478,6 +479,15 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const RendererChoice& choice) {
   return r;
 }
 
+// Large buffers (decoded pictures, their scaled copies, decoding scratch) are mapped on their own
+// and given back when freed. glibc otherwise raises this threshold after the first such free and
+// keeps later ones in its heap, where freed memory stays resident.
+void KeepLargeBuffersApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 // SDL falls back to an invisible "offscreen" display when there is no real one; unless that was
 // asked for by name, it counts as no display.
 bool OpenDisplay() {
@@ -508,6 +518,7 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
                       const std::function<void(WindowEvent)>& onWindowEvent) {
   g_hostBegin = SDL_GetPerformanceCounter();
   g_startupSeconds = 0;
+  KeepLargeBuffersApart();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (!OpenDisplay()) return 1;

@@ -10,7 +10,7 @@ void EngineSetPresentHook(void (*hook)());
 // Decoded pictures (with any renderer copies) and decoded sound effects held.
 struct EngineMemory {
   size_t pictureBytes = 0, soundBytes = 0;
-  int pictures = 0, sounds = 0;
+  int pictures = 0, decoded = 0, sounds = 0;
 };
 EngineMemory EngineMemoryUse();
 

@@ -118,7 +118,9 @@ class Simulator {
     auto line = [](const char* what, double bytes, const std::string& detail) {
       std::printf("memory: %-12s %8.2f MiB  %s\n", what, bytes / 1048576.0, detail.c_str());
     };
-    line("pictures", double(engine.pictureBytes), std::to_string(engine.pictures) + " decoded");
+    line("pictures", double(engine.pictureBytes),
+         std::to_string(engine.pictures) + " held, " + std::to_string(engine.decoded) +
+             " decoded (the others as file bytes until first drawn)");
     line("pack blocks", double(packBytes), std::to_string(blocks) + " entries");
     line("sounds", double(engine.soundBytes),
          std::to_string(engine.sounds) + " decoded" + (engine.sounds ? "" : " (no audio device)"));
