@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
   static PresentLog presents(75 * 120);
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: tw_realgame --dir GAMEFOLDER --log FILE [--press SECONDS [--key CODE]] --end SECONDS\n");
+    std::fprintf(
+        stderr,
+        "usage: tw_realgame --dir GAMEFOLDER --log FILE [--press SECONDS [--key CODE]] --end SECONDS\n");
     return 2;
   }
   SetGameFolder(options.dir);

@@ -27,7 +27,8 @@ struct Span {
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 Span Clip(const SDL_Surface* picture, const SDL_Surface* canvas, int x, int y) {
-  return {std::max(0, x), std::max(0, y), std::min(canvas->w, x + picture->w), std::min(canvas->h, y + picture->h)};
+  return {std::max(0, x), std::max(0, y), std::min(canvas->w, x + picture->w),
+          std::min(canvas->h, y + picture->h)};
 }
 
 // One pixel of each blend; `k` is the colour (b, g, r) and `a` the alpha, all 0..255.
@@ -56,13 +57,16 @@ bool BlendableCanvas(const SDL_Surface* canvas) {
   return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
 }
 
+uint32_t PremultipliedPixel(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 255 || a == 0) return a ? p : 0;
+  return (a << 24) | Scale(p >> 16 & 0xFF, a) << 16 | Scale(p >> 8 & 0xFF, a) << 8 | Scale(p & 0xFF, a);
+}
+
 void Premultiply(SDL_Surface* picture) {
   for (int y = 0; y < picture->h; ++y) {
     uint32_t* row = Row(picture, y);
-    for (int x = 0; x < picture->w; ++x) {
-      uint32_t p = row[x], a = p >> 24;
-      row[x] = (a << 24) | Scale(p >> 16 & 0xFF, a) << 16 | Scale(p >> 8 & 0xFF, a) << 8 | Scale(p & 0xFF, a);
-    }
+    for (int x = 0; x < picture->w; ++x) row[x] = PremultipliedPixel(row[x]);
   }
 }
 
@@ -70,11 +74,13 @@ void CopyPicture(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y) 
   const Span span = Clip(picture, canvas, x, y);
   if (span.Empty()) return;
   for (int py = span.y0; py < span.y1; ++py) {
-    std::memcpy(Row(canvas, py) + span.x0, Row(picture, py - y) + (span.x0 - x), size_t(span.x1 - span.x0) * 4);
+    std::memcpy(Row(canvas, py) + span.x0, Row(picture, py - y) + (span.x0 - x),
+                size_t(span.x1 - span.x0) * 4);
   }
 }
 
-void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint8_t r, uint8_t g,
+              uint8_t b) {
   const Span span = Clip(picture, canvas, x, y);
   if (span.Empty()) return;
   const uint32_t k[3] = {b, g, r};
@@ -92,8 +98,10 @@ void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uin
     for (; i + 4 <= n; i += 4) {
       __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, highByte), zero)) == 0xFFFF) continue;
-      __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), colour), round), 8);
-      __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), colour), round), 8);
+      __m128i lo =
+          _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), colour), round), 8);
+      __m128i hi =
+          _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), colour), round), 8);
       __m128i* dp = reinterpret_cast<__m128i*>(d + i);
       _mm_storeu_si128(dp, _mm_adds_epu8(_mm_loadu_si128(dp), _mm_packus_epi16(lo, hi)));
     }
@@ -114,7 +122,8 @@ void LayOver(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint
                                         int16_t(k[1]), int16_t(k[2]), 0);
   const __m128i fade = _mm_set1_epi16(alpha), full = _mm_set1_epi16(255), zero = _mm_setzero_si128();
   auto half = [&](__m128i s16, __m128i d16) {
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i a =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m128i keep = _mm_sub_epi16(full, _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, fade), full), 8));
     __m128i lit = plain ? s16 : _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, colour), full), 8);
     __m128i under = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, keep), full), 8);

@@ -10,6 +10,8 @@
 
 // Whether a canvas has the byte order these routines write.
 bool BlendableCanvas(const SDL_Surface* canvas);
+// One straight-alpha ARGB8888 pixel premultiplied.
+uint32_t PremultipliedPixel(uint32_t pixel);
 // Turns a straight-alpha ARGB8888 surface into a premultiplied one in place.
 void Premultiply(SDL_Surface* picture);
 // Copies an opaque picture onto the canvas, its top left at (x, y).

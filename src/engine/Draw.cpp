@@ -237,9 +237,9 @@ void SceneRenderer::DrawPrint(const Print& print) {
 namespace {
 
 constexpr int64_t kScaledKeepDraws = 75;  // a scaled picture unused for a second is let go
-constexpr int kMaxScaledSide = 4096;        // larger is drawn scaled each time, not kept
-constexpr int kPremultiplied = 4;           // with the flips: a copy for our own blends
-constexpr int kTurned = 8;                  // with the flips: the turned copy
+constexpr int kMaxScaledSide = 4096;      // larger is drawn scaled each time, not kept
+constexpr int kPremultiplied = 4;         // with the flips: a copy for our own blends
+constexpr int kTurned = 8;                // with the flips: the turned copy
 
 // A drawn rectangle in whole pixels, cut toward zero as SDL's software renderer cuts it.
 SDL_Rect PixelBox(float x, float y, float w, float h) {
@@ -251,24 +251,26 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
-// Whether every pixel of the picture is fully opaque (looked at once).
+// Whether the picture hides what lies behind it: every pixel's alpha 254 or 255, where what is
+// behind would change the pixel by one level at most (drawn pictures have the odd such pixel from
+// anti-aliasing at an edge). Looked at once.
 bool Opaque(Picture& p) {
   if (p.opaque >= 0) return p.opaque == 1;
   SDL_Surface* s = PictureSurface(p);
-  bool opaque = s && s->format->BytesPerPixel == 4;
-  if (opaque && s->format->Amask) {
-    const uint32_t mask = s->format->Amask;
-    for (int y = 0; opaque && y < s->h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-      for (int x = 0; opaque && x < s->w; ++x) opaque = (row[x] & mask) == mask;
-    }
+  bool opaque = s && s->format->format == SDL_PIXELFORMAT_ARGB8888;
+  for (int y = 0; opaque && y < s->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; opaque && x < s->w; ++x) opaque = row[x] >> 24 >= 254;
   }
   p.opaque = opaque ? 1 : 0;
   return opaque;
 }
 
 void Flip(SDL_Surface* s, int flip) {
-  auto row = [s](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); };
+  auto row = [s](int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+  };
   if (flip & SDL_FLIP_HORIZONTAL) {
     for (int y = 0; y < s->h; ++y) std::reverse(row(y), row(y) + s->w);
   }
@@ -354,9 +356,9 @@ void SceneRenderer::DrawOnCanvas() {
     }
   }
   if (!covered) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
-  const size_t front = size_t(
-      std::find_if(sprites_.begin(), sprites_.end(), [](const Sprite* s) { return s->priority < 2; }) -
-      sprites_.begin());
+  const size_t front =
+      size_t(std::find_if(sprites_.begin(), sprites_.end(), [](const Sprite* s) { return s->priority < 2; }) -
+             sprites_.begin());
   for (size_t i = first; i < front; ++i) {
     if (!Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
   }
@@ -393,8 +395,8 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
   const bool own = BlendableCanvas(canvas_);
   if (s.angle != 0) {
     if (SDL_Surface* turned = own ? TurnedPicture(*picture, s.angle, w, h, flip) : nullptr) {
-      LayOver(turned, canvas_, int(std::floor(x - float(turned->w) / 2)), int(std::floor(y - float(turned->h) / 2)),
-              r, g, b, a);
+      LayOver(turned, canvas_, int(std::floor(x - float(turned->w) / 2)),
+              int(std::floor(y - float(turned->h) / 2)), r, g, b, a);
       return;
     }
     OpenCanvasRenderer();
@@ -409,7 +411,8 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
   // An opaque picture is copied, not blended; others are laid over from a premultiplied copy.
   const bool opaque = Opaque(*picture);
   if (own) {
-    if (SDL_Surface* ready = ScaledPicture(*picture, to.w, to.h, flip | (opaque ? 0 : kPremultiplied), flip != 0)) {
+    if (SDL_Surface* ready =
+            ScaledPicture(*picture, to.w, to.h, flip | (opaque ? 0 : kPremultiplied), flip != 0)) {
       if (opaque && a == 255 && r == 255 && g == 255 && b == 255) {
         CopyPicture(ready, canvas_, to.x, to.y);
       } else {
@@ -432,8 +435,8 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
 // in a surface as large as its bounding box; kept while that turn and size are drawn.
 SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float w, float h, int flip) {
   SDL_Surface* source = picture.surface;
-  if (!source || source->format->format != SDL_PIXELFORMAT_ARGB8888 || w < 1 || h < 1 ||
-      w > kMaxScaledSide || h > kMaxScaledSide)
+  if (!source || source->format->format != SDL_PIXELFORMAT_ARGB8888 || w < 1 || h < 1 || w > kMaxScaledSide ||
+      h > kMaxScaledSide)
     return nullptr;
   const int quarter = int(std::lround(double(degrees) * 4)) % 1440;
   const int turn = quarter < 0 ? quarter + 1440 : quarter;
@@ -442,32 +445,38 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
   Scaled& entry = scaled_[{picture.serial, 0, 0, kTurned | flip}];
   entry.used = draws_;
   if (entry.surface && entry.turn == turn && entry.w == int(w) && entry.h == int(h)) return entry.surface;
-  if (entry.surface) SDL_FreeSurface(entry.surface);
   entry.turn = turn;
   entry.w = int(w);
   entry.h = int(h);
   const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
   const int bw = int(std::ceil(w * std::fabs(c) + h * std::fabs(sn))) + 1;
   const int bh = int(std::ceil(w * std::fabs(sn) + h * std::fabs(c))) + 1;
-  entry.surface = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (entry.surface && (entry.surface->w != bw || entry.surface->h != bh)) {
+    SDL_FreeSurface(entry.surface);
+    entry.surface = nullptr;
+  }
+  if (!entry.surface) entry.surface = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!entry.surface) return nullptr;
   // Each pixel of the box takes the picture's pixel under it: the screen turn undone (counter-
   // clockwise in the world is clockwise on the screen, y down), then the flips.
   for (int py = 0; py < bh; ++py) {
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(entry.surface->pixels) + py * entry.surface->pitch);
+    auto* out =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(entry.surface->pixels) + py * entry.surface->pitch);
     const float Y = float(py) + 0.5f - float(bh) / 2;
     for (int px = 0; px < bw; ++px) {
       const float X = float(px) + 0.5f - float(bw) / 2;
       float u = (X * c - Y * sn) / w + 0.5f, v = (X * sn + Y * c) / h + 0.5f;
       if (flip & SDL_FLIP_HORIZONTAL) u = 1 - u;
       if (flip & SDL_FLIP_VERTICAL) v = 1 - v;
-      if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+      if (u < 0 || u >= 1 || v < 0 || v >= 1) {
+        out[px] = 0;
+        continue;
+      }
       const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
                                                           int(v * float(source->h)) * source->pitch);
-      out[px] = row[int(u * float(source->w))];
+      out[px] = PremultipliedPixel(row[int(u * float(source->w))]);
     }
   }
-  Premultiply(entry.surface);
   return entry.surface;
 }
 

@@ -82,8 +82,8 @@ class SceneRenderer {
   int generation_ = 0;
   int64_t draws_ = 0;
   std::vector<const Sprite*> sprites_;
-  std::vector<SDL_Rect> boxes_;      // canvas mode: each sorted sprite's place on the screen
-  std::vector<size_t> opaque_;       // canvas mode: the sorted sprites that hide what is behind them
+  std::vector<SDL_Rect> boxes_;  // canvas mode: each sorted sprite's place on the screen
+  std::vector<size_t> opaque_;   // canvas mode: the sorted sprites that hide what is behind them
   std::vector<std::pair<THandle, const ParticleSystem*>> systems_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -424,7 +424,8 @@ bool XServerRendersDirectly() {
   bool direct = true;
   if (display) {
     int opcode, event, error;
-    direct = query(display, "DRI3", &opcode, &event, &error) || query(display, "DRI2", &opcode, &event, &error) ||
+    direct = query(display, "DRI3", &opcode, &event, &error) ||
+             query(display, "DRI2", &opcode, &event, &error) ||
              query(display, "NV-GLX", &opcode, &event, &error);
     close(display);
   }

@@ -7,8 +7,8 @@
 
 #include "engine/Audio.h"
 #include "engine/Dds.h"
-#include "engine/Measure.h"
 #include "engine/Draw.h"
+#include "engine/Measure.h"
 #include "engine/Scene.h"
 
 uint64_t HashBytes(const void* data, size_t size) {
@@ -57,7 +57,9 @@ bool LooksLikePng(const void* data, size_t size) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const auto* b = static_cast<const uint8_t*>(data);
   if (size < 33 || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
-  auto be32 = [b](size_t at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; };
+  auto be32 = [b](size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+  };
   const uint32_t w = be32(16), h = be32(20);
   return w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
@@ -165,7 +167,8 @@ namespace {
 size_t PictureBytes(const Picture& p) {
   size_t bytes = p.surface ? size_t(p.surface->pitch) * size_t(p.surface->h) : p.packed.size();
   int w = 0, h = 0;
-  if (p.gpu && p.gpuGeneration == LiveRendererGeneration() && SDL_QueryTexture(p.gpu, nullptr, nullptr, &w, &h) == 0)
+  if (p.gpu && p.gpuGeneration == LiveRendererGeneration() &&
+      SDL_QueryTexture(p.gpu, nullptr, nullptr, &w, &h) == 0)
     bytes += size_t(w) * size_t(h) * 4;
   return bytes;
 }

@@ -32,7 +32,7 @@ TEST_F(CanvasTest, ScaledCopiesFollowSizeAndFlip) {
   };
   const Case cases[] = {
       {{5, 2.5f}, -3, 3, kRed, kBlue, 4.2f},
-      {{-5, 2.5f}, -3, 3, kBlue, kRed, 4.2f},      // flipped left to right
+      {{-5, 2.5f}, -3, 3, kBlue, kRed, 4.2f},          // flipped left to right
       {{2.5f, 2.5f}, -1.5f, 1.5f, kRed, kBlue, 2.2f},  // half as wide
       {{5, 2.5f}, -3, 3, kRed, kBlue, 4.2f},
   };
