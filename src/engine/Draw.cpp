@@ -62,6 +62,7 @@ SceneRenderer::~SceneRenderer() {
   if (onCanvas_) {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (canvas_) SDL_FreeSurface(canvas_);
+    if (scratch_) SDL_FreeSurface(scratch_);
   }
   if (g_liveGeneration == generation_) g_liveGeneration = 0;
 }
@@ -481,10 +482,10 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
 }
 
 // The picture at w x h pixels, flipped as asked: the picture itself at its own size, else a copy
-// made the second time that size is asked for and kept while it is used. Null when it is to be
-// scaled while drawing (a size seen once, as while a picture grows, or one too large to keep).
+// kept while that size is drawn. A size asked for the first time (as while a picture grows) is
+// made in a scratch surface and kept only when asked for again; it looks the same either way.
 // With kPremultiplied in `flip` the copy's colours are multiplied by its alpha (for our blends).
-// With `now` it is made the first time.
+// With `now` it is kept from the first time. Null only for a size too large to make.
 SDL_Surface* SceneRenderer::ScaledPicture(Picture& picture, int w, int h, int flip, bool now) {
   SDL_Surface* source = picture.surface;
   if (!source || w <= 0 || h <= 0) return nullptr;
@@ -494,14 +495,24 @@ SDL_Surface* SceneRenderer::ScaledPicture(Picture& picture, int w, int h, int fl
   Scaled& entry = scaled_[{picture.serial, w, h, flip}];
   const bool seen = entry.used != 0;
   entry.used = draws_;
-  if (entry.surface || (!seen && !now)) return entry.surface;
-  entry.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!entry.surface) return nullptr;
+  if (entry.surface) return entry.surface;
+  SDL_Surface* into = nullptr;
+  if (seen || now) {
+    into = entry.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  } else {
+    if (scratch_ && (scratch_->w != w || scratch_->h != h)) {
+      SDL_FreeSurface(scratch_);
+      scratch_ = nullptr;
+    }
+    if (!scratch_) scratch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    into = scratch_;
+  }
+  if (!into) return nullptr;
   Modulate(source, 255, 255, 255, 255, SDL_BLENDMODE_NONE);
-  SDL_BlitScaled(source, nullptr, entry.surface, nullptr);
-  Flip(entry.surface, flip);
-  if (flip & kPremultiplied) Premultiply(entry.surface);
-  return entry.surface;
+  SDL_BlitScaled(source, nullptr, into, nullptr);
+  Flip(into, flip);
+  if (flip & kPremultiplied) Premultiply(into);
+  return into;
 }
 
 void SceneRenderer::ForgetUnusedScaled() {

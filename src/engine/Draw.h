@@ -88,7 +88,8 @@ class SceneRenderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
-  Picture white_;  // the particles of a system without a picture
+  SDL_Surface* scratch_ = nullptr;  // a size drawn once
+  Picture white_;                   // the particles of a system without a picture
 };
 
 // World units to pixels of the logical screen.
