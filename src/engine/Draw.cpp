@@ -441,21 +441,21 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
     return nullptr;
   const int quarter = int(std::lround(double(degrees) * 4)) % 1440;
   const int turn = quarter < 0 ? quarter + 1440 : quarter;
-  // One turned copy per picture and flip: a turning picture replaces it as it turns, instead of
-  // leaving a copy behind for every angle.
-  Scaled& entry = scaled_[{picture.serial, 0, 0, kTurned | flip}];
+  // A turned copy per turn and size; as a picture turns, its copies that were not drawn this time
+  // go, so that a turning picture does not leave one behind for every angle.
+  Scaled& entry = scaled_[{picture.serial, int(w), int(h), kTurned | flip | (turn + 1) << 4}];
+  const bool made = entry.surface != nullptr;
   entry.used = draws_;
-  if (entry.surface && entry.turn == turn && entry.w == int(w) && entry.h == int(h)) return entry.surface;
-  entry.turn = turn;
-  entry.w = int(w);
-  entry.h = int(h);
+  if (made) return entry.surface;
+  std::erase_if(scaled_, [&](auto& other) {
+    const bool stale = other.first.picture == picture.serial && (other.first.flip & kTurned) &&
+                       other.second.used < draws_ && other.second.surface;
+    if (stale) SDL_FreeSurface(other.second.surface);
+    return stale;
+  });
   const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
   const int bw = int(std::ceil(w * std::fabs(c) + h * std::fabs(sn))) + 1;
   const int bh = int(std::ceil(w * std::fabs(sn) + h * std::fabs(c))) + 1;
-  if (entry.surface && (entry.surface->w != bw || entry.surface->h != bh)) {
-    SDL_FreeSurface(entry.surface);
-    entry.surface = nullptr;
-  }
   if (!entry.surface) entry.surface = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!entry.surface) return nullptr;
   // Each pixel of the box takes the picture's pixel under it: the screen turn undone (counter-

@@ -52,7 +52,6 @@ class SceneRenderer {
   struct Scaled {
     SDL_Surface* surface = nullptr;  // null until the size is asked for a second time
     int64_t used = 0;
-    int turn = -1, w = 0, h = 0;  // a turned picture: the turn and size it was made for
   };
 
   SDL_Texture* TextureOf(Picture* picture);
