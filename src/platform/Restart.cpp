@@ -1,11 +1,11 @@
 // Starting the program's own executable again: the way a switch between window and full screen
 // takes effect. The game saves what it needs, ends its engine loop, and then calls
-// PlatformExecSelf, which replaces this process by a fresh run in the same working directory.
+// PlatformExecSelf, which replaces this process by a fresh run in the same working directory and
+// environment.
 #include <unistd.h>
 
 #include <atomic>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,18 +15,13 @@ namespace {
 
 std::atomic<bool> RestartRequested{false};
 
-// Our own command line as the kernel recorded it, one argument per NUL-terminated string.
-std::vector<std::string> OwnArguments() {
+// The program name we were started with, as the kernel recorded it (the first NUL-terminated
+// string of our command line).
+std::string OwnProgramName() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<std::string> arguments;
-  for (size_t start = 0; start < all.size();) {
-    const size_t end = all.find('\0', start);
-    arguments.push_back(all.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return arguments;
+  std::string name;
+  std::getline(in, name, '\0');
+  return name.empty() ? "tumblewick" : name;
 }
 
 }  // namespace
@@ -39,10 +34,10 @@ bool PlatformRestartRequested() {
   return RestartRequested;
 }
 
-bool PlatformExecSelf() {
+bool PlatformExecSelf(const std::vector<std::string>& extra) {
   if (!PlatformDesktopEnabled()) return false;
-  std::vector<std::string> arguments = OwnArguments();
-  if (arguments.empty()) arguments.push_back("tumblewick");
+  std::vector<std::string> arguments{OwnProgramName()};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
