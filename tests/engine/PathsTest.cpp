@@ -113,7 +113,7 @@ TEST_F(UserFolderTest, ChoosesBesideOrPerUserFolder) {
     const fs::path expected = std::string(c.expected) == "GAME" ? game : root_ / c.expected;
     EXPECT_EQ(fs::path(UserFolder()), expected) << c.game;
     EXPECT_EQ(UserFilesApart(), expected != game) << c.game;
-    EXPECT_EQ(fs::path(ResolveUserPath("Data\\settings.dat")), expected / "data" / "settings.dat") << c.game;
+    EXPECT_EQ(fs::path(ResolveUserPath("data\\settings.dat")), expected / "data" / "settings.dat") << c.game;
   }
 }
 

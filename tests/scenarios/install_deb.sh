@@ -20,9 +20,33 @@ for file in ./usr/bin/tumblewick ./usr/share/tumblewick/data/sprite.x ./usr/shar
 done
 if grep -E '/(settings|records|boss)\.dat' "$work/files"; then fail "the package holds a player's file"; fi
 
+# Every shared library the installed executables load comes from a package named in Depends.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libopenmpt0 libcurl4 libc6; do
-  [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library: $depends"
+has_dependency() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
+for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libopenmpt0 libc6; do
+  has_dependency "$library" || fail "Depends lacks $library: $depends"
+done
+# The Debian package that holds a library file (merged /usr: it may be listed under /lib or /usr/lib).
+owner() {
+  local real
+  real=$(realpath "$1")
+  for candidate in "$1" "$real" "/usr$1" "/usr$real" "${1#/usr}" "${real#/usr}"; do
+    if dpkg -S "$candidate" >"$work/owner" 2>/dev/null; then
+      head -n 1 "$work/owner" | cut -d: -f1
+      return
+    fi
+  done
+  echo "(no package for $1)"
+}
+dpkg-deb -x "$deb" "$work/root"
+for program in "$work/root/usr/bin/"*; do
+  ldd "$program" >"$work/ldd"
+  for soname in $(objdump -p "$program" | awk '$1 == "NEEDED" {print $2}'); do
+    path=$(awk -v s="$soname" '$1 == s {print $3}' "$work/ldd")
+    [ -n "$path" ] || fail "$(basename "$program"): $soname not found"
+    package=$(owner "$path")
+    has_dependency "$package" || fail "$(basename "$program") needs $soname of $package, not in Depends: $depends"
+  done
 done
 [ "$(dpkg-deb -f "$deb" Package)" = tumblewick ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"

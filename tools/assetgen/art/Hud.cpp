@@ -154,11 +154,15 @@ Bytes AppIcon(int pixels) {
     SetColor(cr, Hex(0xfff3a8));
     cairo_fill(cr);
   }
-  Gem(cr, 0.5, -0.55);
   cairo_save(cr);
-  cairo_translate(cr, -0.08, 0.06);
-  cairo_scale(cr, 1.12, 1.12);
+  cairo_translate(cr, -0.08, 0.08);
+  cairo_scale(cr, 1.1, 1.1);
   DrawHead(cr, true);
+  cairo_restore(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 0.6, -0.6);
+  cairo_scale(cr, 0.6, 0.6);
+  Gem(cr, 0, 0);
   cairo_restore(cr);
   return pic.Png();
 }
