@@ -416,7 +416,9 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
   // A window as large as the desktop allows in whole multiples of the picture; the player may
   // resize it, and the picture is scaled to fit with bars.
   SDL_Rect usable{0, 0, kScreenW, kScreenH};
-  const int factor = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? WindowFactor(usable.w, usable.h) : 1;
+  const int factor = !config.fullScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0
+                         ? WindowFactor(usable.w, usable.h)
+                         : 1;
   SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         kScreenW * factor, kScreenH * factor, flags);
   if (window) SDL_SetWindowMinimumSize(window, kScreenW / 4, kScreenH / 4);

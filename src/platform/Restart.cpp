@@ -2,6 +2,8 @@
 // takes effect. The game saves what it needs, ends its engine loop, and then calls
 // PlatformExecSelf, which replaces this process by a fresh run in the same working directory and
 // environment.
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,6 +26,21 @@ std::string OwnProgramName() {
   return name.empty() ? "tumblewick" : name;
 }
 
+// The path of our own executable, so that the new run is named after it (the kernel names a
+// process after the file it starts); /proc/self/exe when that path no longer holds this same file.
+std::string OwnExecutable() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  struct stat self, named;
+  if (length > 0) {
+    path[length] = '\0';
+    if (stat("/proc/self/exe", &self) == 0 && stat(path, &named) == 0 && self.st_dev == named.st_dev &&
+        self.st_ino == named.st_ino)
+      return path;
+  }
+  return "/proc/self/exe";
+}
+
 }  // namespace
 
 void PlatformRequestRestart() {
@@ -43,6 +60,6 @@ bool PlatformExecSelf(const std::vector<std::string>& extra) {
   argv.push_back(nullptr);
   // The new run must not inherit our files, sockets or audio device.
   close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-  execv("/proc/self/exe", argv.data());
+  execv(OwnExecutable().c_str(), argv.data());
   return false;
 }

@@ -37,7 +37,8 @@ const bool ProbeInstalled = [] {
   char cwd[4096] = {};
   std::ofstream(report) << (getcwd(cwd, sizeof cwd) ? cwd : "?") << "\n"
                         << (inheritedOpen ? "open" : "closed") << "\n"
-                        << OwnArgumentsAfterName() << "\n";
+                        << OwnArgumentsAfterName() << "\n"
+                        << std::ifstream("/proc/self/comm").rdbuf();
   _exit(kProbeExit);
 }();
 
@@ -72,13 +73,16 @@ TEST(Restart, ExecSelfStartsOurExecutableInTheSameFolderAndEnvironmentWithoutOur
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), kProbeExit) << "3: PlatformExecSelf returned";
   std::ifstream in(report);
-  std::string cwd, inherited, arguments;
+  std::string cwd, inherited, arguments, name, ownName;
   std::getline(in, cwd);
   std::getline(in, inherited);
   std::getline(in, arguments);
+  std::getline(in, name);
+  std::getline(std::ifstream("/proc/self/comm"), ownName);
   EXPECT_EQ(std::filesystem::path(cwd), std::filesystem::canonical(folder.Path()));
   EXPECT_EQ(inherited, "closed");
   EXPECT_EQ(arguments, "--windowed") << "the given arguments only, not ours";
+  EXPECT_EQ(name, ownName) << "the new run is named after our executable";
 }
 
 }  // namespace
