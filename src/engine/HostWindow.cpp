@@ -6,8 +6,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "engine/Host.h"
 #include "engine/KeyMap.h"
 #include "engine/Measure.h"
+#include "engine/WindowFit.h"
 
 namespace {
 
@@ -86,14 +89,9 @@ class WindowBackend : public Backend {
       : window_(window), renderer_(renderer), fullScreen_(config.fullScreen) {
     if (renderer_) {
       scene_ = std::make_unique<SceneRenderer>(renderer_, true);
-      target_ =
-          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
-      if (target_) {
-        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
-        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);  // the picture is opaque: a plain copy
-      } else {
-        SDL_RenderSetLogicalSize(renderer, kScreenW, kScreenH);
-      }
+      SDL_RendererInfo info;
+      accelerated_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+      if (!MakeTarget(1)) SDL_RenderSetLogicalSize(renderer, kScreenW, kScreenH);
     } else {
       scene_ = std::make_unique<SceneRenderer>(static_cast<SDL_Surface*>(nullptr));
     }
@@ -109,7 +107,7 @@ class WindowBackend : public Backend {
     Present();
   }
   void WarpPointer(float x, float y) override {
-    SDL_FRect box = Letterbox(false);
+    PictureBox box = Letterbox(false);
     SDL_WarpMouseInWindow(window_, int(box.x + x * box.w), int(box.y + y * box.h));
   }
   void HideSystemPointer(bool hide) override { SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE); }
@@ -145,10 +143,7 @@ class WindowBackend : public Backend {
 
   // A window position (window coordinates) as 0..1 over the picture; false over the bars.
   bool ToPicture(float wx, float wy, float& x, float& y) {
-    SDL_FRect box = Letterbox(false);
-    x = (wx - box.x) / box.w;
-    y = (wy - box.y) / box.h;
-    return x >= 0 && x < 1 && y >= 0 && y < 1;
+    return AreaToPicture(Letterbox(false), wx, wy, x, y);
   }
 
  private:
@@ -156,20 +151,24 @@ class WindowBackend : public Backend {
     if (!target_ || DrawsOneToOne()) {
       scene_->Draw();
     } else {
+      PictureBox box = Letterbox(true);
+      FitTarget(box);
       SDL_SetRenderTarget(renderer_, target_);
+      SDL_RenderSetScale(renderer_, float(targetFactor_), float(targetFactor_));
       scene_->Draw();
       SDL_SetRenderTarget(renderer_, nullptr);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
-      SDL_FRect box = Letterbox(true);
-      SDL_RenderCopyF(renderer_, target_, nullptr, &box);
+      SDL_FRect dst{box.x, box.y, box.w, box.h};
+      SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
     return true;
   }
 
   // A window surface of exactly the picture's size is drawn into directly; any other size gets the
-  // picture drawn apart and stretched into it between black bars.
+  // picture drawn apart and stretched into it: by whole pixels when the size is a whole multiple
+  // (sharp, and cheaper), smoothed otherwise, between black bars when it does not fill the window.
   bool PresentOnCanvas() {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (!window) return false;
@@ -182,10 +181,16 @@ class WindowBackend : public Backend {
     scene_->SetCanvas(direct ? window : canvas_);
     scene_->Draw();
     if (!direct) {
-      SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-      SDL_FRect f = Letterbox(true);
+      PictureBox f = Letterbox(true);
       SDL_Rect box{int(f.x), int(f.y), int(f.w), int(f.h)};
-      SDL_SoftStretchLinear(canvas_, nullptr, window, &box);
+      if (box.w != window->w || box.h != window->h) {
+        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+      }
+      if (box.w % kScreenW == 0 && box.h % kScreenH == 0 && box.w / kScreenW == box.h / kScreenH) {
+        SDL_SoftStretch(canvas_, nullptr, window, &box);
+      } else {
+        SDL_SoftStretchLinear(canvas_, nullptr, window, &box);
+      }
     }
     return SDL_UpdateWindowSurface(window_) == 0;
   }
@@ -199,7 +204,7 @@ class WindowBackend : public Backend {
 
   // Where the 800 x 600 picture sits, scaled to fit and centred, in drawable pixels or in window
   // coordinates (they differ on high-DPI screens).
-  SDL_FRect Letterbox(bool pixels) {
+  PictureBox Letterbox(bool pixels) {
     int w, h;
     if (!pixels) {
       SDL_GetWindowSize(window_, &w, &h);
@@ -210,15 +215,38 @@ class WindowBackend : public Backend {
       w = window ? window->w : kScreenW;
       h = window ? window->h : kScreenH;
     }
-    float scale = std::min(float(w) / kScreenW, float(h) / kScreenH);
-    float bw = kScreenW * scale, bh = kScreenH * scale;
-    return {(float(w) - bw) / 2, (float(h) - bh) / 2, bw, bh};
+    return FitPicture(w, h);
+  }
+
+  bool MakeTarget(int factor) {
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                            kScreenW * factor, kScreenH * factor);
+    if (!target) return false;
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);  // the picture is opaque: a plain copy
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = target;
+    targetFactor_ = factor;
+    return true;
+  }
+
+  // Sharp at any size: a GPU draws the scene at the whole multiple of 800 x 600 that the picture
+  // covers (on a high-DPI screen or a large window the pictures keep their detail); the CPU draws it
+  // at 800 x 600. A target the picture's exact size or a whole multiple of it is copied pixel for
+  // pixel or enlarged by whole pixels, otherwise smoothed.
+  void FitTarget(const PictureBox& box) {
+    int factor = accelerated_ ? std::max(1, int(box.w + 0.5f) / kScreenW) : 1;
+    if (factor != targetFactor_ && !MakeTarget(factor)) MakeTarget(1);
+    const float ratio = box.w / float(kScreenW * targetFactor_);
+    const bool whole = ratio == std::floor(ratio);
+    SDL_SetTextureScaleMode(target_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* target_ = nullptr;
   SDL_Surface* canvas_ = nullptr;  // CPU drawing into a window of another size than the picture
+  int targetFactor_ = 1;
+  bool accelerated_ = false;
   bool fullScreen_;
   std::unique_ptr<SceneRenderer> scene_;
 };
@@ -232,12 +260,14 @@ bool WindowBackend::Screenshot(const std::string& pngFile) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
   if (!shot) return false;
   if (target_) {
-    // The target holds the last frame only when the window is scaled; draw it afresh either way.
+    // The target holds the last frame only when the window is scaled; draw it afresh either way,
+    // at 800 x 600 into its corner.
     SDL_SetRenderTarget(renderer_, target_);
     scene_->Draw();
   }
+  const SDL_Rect picture{0, 0, kScreenW, kScreenH};
   bool ok =
-      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+      SDL_RenderReadPixels(renderer_, &picture, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
       IMG_SavePNG(shot, pngFile.c_str()) == 0;
   if (target_) SDL_SetRenderTarget(renderer_, nullptr);
   SDL_FreeSurface(shot);
@@ -524,13 +554,19 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (!OpenDisplay()) return 1;
   // One window, made once at its size and hidden until its renderer is ready, so that nothing
-  // flickers and no window is made twice.
+  // flickers and no window is made twice. In a window it is as large as the desktop allows in whole
+  // multiples of the picture; the player may resize it, and the picture is scaled to fit with bars.
   const RendererChoice choice = ChooseRenderer();
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | choice.windowFlags |
-                 (config.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                 (config.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE) |
                  (config.startMinimised ? SDL_WINDOW_MINIMIZED : SDL_WINDOW_HIDDEN);
+  SDL_Rect usable{0, 0, kScreenW, kScreenH};
+  const int factor = !config.fullScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0
+                         ? WindowFactor(usable.w, usable.h)
+                         : 1;
   SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kScreenW, kScreenH, flags);
+                                        kScreenW * factor, kScreenH * factor, flags);
+  if (window) SDL_SetWindowMinimumSize(window, kScreenW / 4, kScreenH / 4);
   SDL_Renderer* renderer = window ? CreateRenderer(window, choice) : nullptr;
   if (!window || (!renderer && !SDL_GetWindowSurface(window))) {
     std::fprintf(stderr, "tumblewick: cannot open the window (%s)\n", SDL_GetError());

@@ -1,8 +1,13 @@
 #include "engine/Paths.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +17,12 @@ namespace {
 
 std::string& Folder() {
   static std::string folder = ".";
+  return folder;
+}
+
+// Worked out on first use after each change of the game folder.
+std::optional<std::string>& CachedUserFolder() {
+  static std::optional<std::string> folder;
   return folder;
 }
 
@@ -48,19 +59,9 @@ std::vector<std::string> SplitParts(const std::string& name) {
   return parts;
 }
 
-}  // namespace
-
-void SetGameFolder(const std::string& folder) {
-  Folder() = folder.empty() ? "." : folder;
-}
-
-const std::string& GameFolder() {
-  return Folder();
-}
-
-std::string ResolvePath(const std::string& gameName) {
+std::string ResolveUnder(const std::string& root, const std::string& gameName) {
   bool absolute = !gameName.empty() && (gameName[0] == '/' || gameName[0] == '\\');
-  fs::path path = absolute ? fs::path("/") : fs::path(Folder());
+  fs::path path = absolute ? fs::path("/") : fs::path(root);
   bool matching = true;  // once a part is missing, the rest cannot exist either
   for (const std::string& part : SplitParts(gameName)) {
     std::error_code ec;
@@ -75,4 +76,85 @@ std::string ResolvePath(const std::string& gameName) {
     path /= part;
   }
   return path.string();
+}
+
+// An installed copy sits at PREFIX/share/tumblewick, whatever the prefix.
+bool InstalledGameFolder(const std::string& folder) {
+  std::error_code ec;
+  fs::path path = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (ec) return false;
+  return path.filename() == "tumblewick" && path.parent_path().filename() == "share";
+}
+
+// The files go under data/; before data/ exists the game folder itself must take it.
+bool GameFolderWritable(const std::string& folder) {
+  std::error_code ec;
+  std::string data = ResolveUnder(folder, "data");
+  const std::string& probe = fs::is_directory(data, ec) ? data : folder;
+  return ::access(probe.c_str(), W_OK) == 0;
+}
+
+bool HoldsPortableMarker(const std::string& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(folder) / "portable", ec);
+}
+
+// $XDG_DATA_HOME/tumblewick, or ~/.local/share/tumblewick when it is unset or not absolute (the
+// XDG rule). Empty when there is no home folder at all.
+std::string PerUserFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "tumblewick").string();
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+    home = env;
+  } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/') {
+    home = user->pw_dir;
+  }
+  if (home.empty()) return {};
+  return (fs::path(home) / ".local" / "share" / "tumblewick").string();
+}
+
+std::string ChooseUserFolder(const std::string& gameFolder) {
+  bool beside =
+      GameFolderWritable(gameFolder) && (HoldsPortableMarker(gameFolder) || !InstalledGameFolder(gameFolder));
+  if (beside) return gameFolder;
+  std::string perUser = PerUserFolder();
+  return perUser.empty() ? gameFolder : perUser;
+}
+
+}  // namespace
+
+void SetGameFolder(const std::string& folder) {
+  Folder() = folder.empty() ? "." : folder;
+  CachedUserFolder().reset();
+}
+
+const std::string& GameFolder() {
+  return Folder();
+}
+
+std::string GameFolderOf(const std::string& executableFolder) {
+  std::error_code ec;
+  const fs::path installed = fs::path(executableFolder) / ".." / "share" / "tumblewick";
+  if (!fs::is_directory(fs::path(executableFolder) / "data", ec) && fs::is_directory(installed / "data", ec))
+    return installed.lexically_normal().string();
+  return executableFolder;
+}
+
+std::string ResolvePath(const std::string& gameName) {
+  return ResolveUnder(Folder(), gameName);
+}
+
+const std::string& UserFolder() {
+  std::optional<std::string>& cached = CachedUserFolder();
+  if (!cached) cached = ChooseUserFolder(Folder());
+  return *cached;
+}
+
+bool UserFilesApart() {
+  return UserFolder() != Folder();
+}
+
+std::string ResolveUserPath(const std::string& gameName) {
+  return ResolveUnder(UserFolder(), gameName);
 }

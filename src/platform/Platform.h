@@ -36,9 +36,10 @@ std::vector<std::string> ShellOpenLog();
 // Asks the host to start the program's own executable again once the current run has ended.
 void PlatformRequestRestart();
 bool PlatformRestartRequested();
-// Replaces the process with a new run of its own executable (same arguments, same working
-// directory). Returns only when it could not: desktop actions off, or the start failed.
-bool PlatformExecSelf();
+// Replaces the process with a new run of its own executable, with the given arguments after the
+// program name, in the same working directory and environment. Returns only when it could not:
+// desktop actions off, or the start failed.
+bool PlatformExecSelf(const std::vector<std::string>& arguments = {});
 
 // Module player: XM tunes played through the audio device; silent without one.
 // SongLoadFromFile returns 0 on failure.

@@ -1,11 +1,13 @@
 // Starting the program's own executable again: the way a switch between window and full screen
 // takes effect. The game saves what it needs, ends its engine loop, and then calls
-// PlatformExecSelf, which replaces this process by a fresh run in the same working directory.
+// PlatformExecSelf, which replaces this process by a fresh run in the same working directory and
+// environment.
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,18 +17,28 @@ namespace {
 
 std::atomic<bool> RestartRequested{false};
 
-// Our own command line as the kernel recorded it, one argument per NUL-terminated string.
-std::vector<std::string> OwnArguments() {
+// The program name we were started with, as the kernel recorded it (the first NUL-terminated
+// string of our command line).
+std::string OwnProgramName() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<std::string> arguments;
-  for (size_t start = 0; start < all.size();) {
-    const size_t end = all.find('\0', start);
-    arguments.push_back(all.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
+  std::string name;
+  std::getline(in, name, '\0');
+  return name.empty() ? "tumblewick" : name;
+}
+
+// The path of our own executable, so that the new run is named after it (the kernel names a
+// process after the file it starts); /proc/self/exe when that path no longer holds this same file.
+std::string OwnExecutable() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  struct stat self, named;
+  if (length > 0) {
+    path[length] = '\0';
+    if (stat("/proc/self/exe", &self) == 0 && stat(path, &named) == 0 && self.st_dev == named.st_dev &&
+        self.st_ino == named.st_ino)
+      return path;
   }
-  return arguments;
+  return "/proc/self/exe";
 }
 
 }  // namespace
@@ -39,15 +51,15 @@ bool PlatformRestartRequested() {
   return RestartRequested;
 }
 
-bool PlatformExecSelf() {
+bool PlatformExecSelf(const std::vector<std::string>& extra) {
   if (!PlatformDesktopEnabled()) return false;
-  std::vector<std::string> arguments = OwnArguments();
-  if (arguments.empty()) arguments.push_back("tumblewick");
+  std::vector<std::string> arguments{OwnProgramName()};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   // The new run must not inherit our files, sockets or audio device.
   close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-  execv("/proc/self/exe", argv.data());
+  execv(OwnExecutable().c_str(), argv.data());
   return false;
 }

@@ -19,6 +19,8 @@
 
 namespace {
 
+bool WindowModeGiven = false;  // the command line chose the window mode of this run
+
 std::mutex WindowEventsLock;
 std::vector<WindowEvent> PendingWindowEvents;
 
@@ -107,9 +109,11 @@ void RunPendingWindowEvents() {
 
 }  // namespace
 
-HostConfig AppCreate() {
+HostConfig AppCreate(std::optional<bool> windowed) {
   MainForm = new TMainForm;
   MainForm->FormCreate();
+  WindowModeGiven = windowed.has_value();
+  if (windowed) Settings.Windowed = *windowed ? 1 : 0;
   HostConfig config;
   config.fullScreen = Settings.Windowed != 1;
   config.startMinimised = RestartRecord.Restarted && !RestartRecord.VisibleStart;
@@ -136,7 +140,10 @@ void AppWindowEvent(WindowEvent event) {
 void AppEnd() {
   std::string wgame = ResolvePath("fscommand/wgame.exe");
   if (FileExists(wgame)) ShellOpen(wgame);
-  if (PlatformRestartRequested()) PlatformExecSelf();
+  if (!PlatformRestartRequested()) return;
+  std::vector<std::string> arguments;
+  if (WindowModeGiven) arguments.push_back(Settings.Windowed ? "--windowed" : "--fullscreen");
+  PlatformExecSelf(arguments);
 }
 
 void AppTraceFields(std::string& out) {

@@ -2,13 +2,16 @@
 // the three engine events, window-system messages, and the game's fields for the simulator's trace.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Host.h"
 
 // Creates the main form: reads the start-up files, creates the menus and the game object. Returns
-// the host settings (window or full screen, started minimised) the engine is to start with.
-HostConfig AppCreate();
+// the host settings (window or full screen, started minimised) the engine is to start with. A given
+// window mode (the command line's) replaces the settings' in memory for this run; the settings file
+// keeps its own until the player switches mode.
+HostConfig AppCreate(std::optional<bool> windowed = std::nullopt);
 
 // The engine's three events (initialisation, run, exit). The run event also carries out, before the
 // frame, the window's timers and handlers that are due, so that a frame always runs as one piece.
@@ -17,7 +20,9 @@ EngineEvents AppEngineEvents();
 // A message from the window system (close, minimise, ...). Queued and handled between frames.
 void AppWindowEvent(WindowEvent event);
 
-// Runs once the engine loop has ended: the program's last steps before it exits.
+// Runs once the engine loop has ended: the program's last steps before it exits. A restart starts
+// the same executable with the same environment; after a command-line window mode it passes on the
+// mode the game is in, so that a restart to come back minimised keeps it.
 void AppEnd();
 
 // Bytes of the resource pack entries the game keeps in memory for its levels, and how many.

@@ -1,6 +1,8 @@
 // Reading and writing the game's small fixed-size files so that nothing good is ever lost: a rewrite
 // replaces the file atomically (temporary file in the same folder, fsync, rename, fsync of the
-// folder), so a crash or a full disk leaves the previous file whole.
+// folder), so a crash or a full disk leaves the previous file whole. Paths are paths on disk: the
+// path of a file the game writes comes from ResolveUserPath (engine/Paths.h), so that an installed
+// game keeps it in the player's own folder.
 #pragma once
 
 #include <cstddef>

@@ -46,7 +46,7 @@ void ReplaceBadFile(TStartupRead result, const std::string& path, void (*save)()
 }
 
 void LoadSettings() {
-  std::string path = ResolvePath(SettingsFile);
+  std::string path = ResolveUserPath(SettingsFile);
   TSettings read{};
   TStartupRead result = ReadStartupRecord(path, &read, sizeof read);
   if (result == TStartupRead::Ok) {
@@ -64,8 +64,8 @@ void ClampRecordNames() {
 
 // The backup is the last table known good; a damaged table falls back on it before the defaults.
 void LoadRecords() {
-  std::string path = ResolvePath(RecordsFile);
-  std::string backup = ResolvePath(RecordsBackupFile);
+  std::string path = ResolveUserPath(RecordsFile);
+  std::string backup = ResolveUserPath(RecordsBackupFile);
   TRecordRow read[10] = {};
   TStartupRead result = ReadStartupRecord(path, read, sizeof read);
   if (result == TStartupRead::Ok) {
@@ -85,7 +85,7 @@ void LoadRecords() {
 
 // A restart record too short to trust is set aside: the program then starts afresh.
 void LoadRestartRecord() {
-  std::string path = ResolvePath(RestartFile);
+  std::string path = ResolveUserPath(RestartFile);
   TRestartRecord record{};
   TStartupRead result = ReadStartupRecord(path, &record, sizeof record);
   RestartRecord.Restarted = 0;
@@ -131,12 +131,12 @@ void LoadStartupFiles() {
 }
 
 void SaveSettings(const TSettings& settings) {
-  WriteFileAtomic(ResolvePath(SettingsFile), &settings, sizeof settings);
+  WriteFileAtomic(ResolveUserPath(SettingsFile), &settings, sizeof settings);
 }
 
 void SaveRecords() {
-  WriteFileAtomic(ResolvePath(RecordsFile), Records, sizeof Records);
-  WriteFileAtomic(ResolvePath(RecordsBackupFile), Records, sizeof Records);
+  WriteFileAtomic(ResolveUserPath(RecordsFile), Records, sizeof Records);
+  WriteFileAtomic(ResolveUserPath(RecordsBackupFile), Records, sizeof Records);
 }
 
 void WriteRestartRecord(uint8_t visibleStart) {
@@ -147,5 +147,5 @@ void WriteRestartRecord(uint8_t visibleStart) {
 }
 
 void SaveRestartRecord() {
-  WriteFileAtomic(ResolvePath(RestartFile), &RestartRecord, sizeof RestartRecord);
+  WriteFileAtomic(ResolveUserPath(RestartFile), &RestartRecord, sizeof RestartRecord);
 }

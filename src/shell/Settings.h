@@ -1,6 +1,7 @@
 // The settings record "data\settings.dat", the high-score table "data\records.dat" and the restart
-// record "data\boss.dat": reading them at start-up and rewriting them. Every rewrite is atomic and
-// throws EInOutError (shell/SafeFile.h) on failure, leaving the previous file whole.
+// record "data\boss.dat": reading them at start-up and rewriting them, in the player's folder
+// (ResolveUserPath, engine/Paths.h). Every rewrite is atomic and throws EInOutError
+// (shell/SafeFile.h) on failure, leaving the previous file whole.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Paths.h"
 
@@ -48,4 +53,86 @@ TEST_F(PathsTest, GameFolderDefaultsAndAbsoluteNames) {
   EXPECT_EQ(fs::path(ResolvePath(absolute)), root_ / "data/Sandclock.dat");
   SetGameFolder("");
   EXPECT_EQ(GameFolder(), ".");
+}
+
+// Where the player's files go: beside the game in a build or a one-folder copy, in the per-user
+// folder for an installed game unless it is marked portable.
+class UserFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tw_user_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    for (const char* env : {"XDG_DATA_HOME", "HOME"}) {
+      const char* value = std::getenv(env);
+      saved_.emplace_back(env, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    SetGameFolder(".");
+    fs::remove_all(root_);
+  }
+  fs::path MakeGame(const std::string& relative) {
+    fs::create_directories(root_ / relative / "data");
+    return root_ / relative;
+  }
+  fs::path root_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(UserFolderTest, ChoosesBesideOrPerUserFolder) {
+  struct Case {
+    const char* game;      // relative to the scratch root
+    bool portable;         // a "portable" file in the game folder
+    const char* xdg;       // XDG_DATA_HOME: nullptr unset, "REL" a relative path, else under root
+    const char* expected;  // "GAME" for the game folder, else relative to the scratch root
+  } cases[] = {
+      {"build/game", false, "xdg", "GAME"},
+      {"copy", true, "xdg", "GAME"},
+      {"usr/share/tumblewick", false, "xdg", "xdg/tumblewick"},
+      {"opt/share/tumblewick", false, nullptr, "home/.local/share/tumblewick"},
+      {"usr2/share/tumblewick", false, "REL", "home/.local/share/tumblewick"},
+      {"usr3/share/tumblewick", true, "xdg", "GAME"},
+  };
+  setenv("HOME", (root_ / "home").c_str(), 1);
+  for (const Case& c : cases) {
+    const fs::path game = MakeGame(c.game);
+    if (c.portable) std::ofstream(game / "portable") << "";
+    if (!c.xdg)
+      unsetenv("XDG_DATA_HOME");
+    else if (std::string(c.xdg) == "REL")
+      setenv("XDG_DATA_HOME", "relative/xdg", 1);
+    else
+      setenv("XDG_DATA_HOME", (root_ / c.xdg).c_str(), 1);
+    SetGameFolder(game.string());
+    const fs::path expected = std::string(c.expected) == "GAME" ? game : root_ / c.expected;
+    EXPECT_EQ(fs::path(UserFolder()), expected) << c.game;
+    EXPECT_EQ(UserFilesApart(), expected != game) << c.game;
+    EXPECT_EQ(fs::path(ResolveUserPath("data\\settings.dat")), expected / "data" / "settings.dat") << c.game;
+  }
+}
+
+TEST_F(UserFolderTest, AnExistingPlayerFileMatchesIgnoringCase) {
+  const fs::path game = MakeGame("usr/share/tumblewick");
+  setenv("XDG_DATA_HOME", (root_ / "xdg").c_str(), 1);
+  fs::create_directories(root_ / "xdg/tumblewick/DATA");
+  std::ofstream(root_ / "xdg/tumblewick/DATA/Records.dat") << "x";
+  SetGameFolder(game.string());
+  EXPECT_EQ(fs::path(ResolveUserPath("data\\records.dat")), root_ / "xdg/tumblewick/DATA/Records.dat");
+  EXPECT_EQ(fs::path(ResolvePath("data\\records.dat")), game / "data/records.dat") << "game files stay apart";
+}
+
+TEST_F(UserFolderTest, GameFolderOfTheExecutable) {
+  const fs::path build = MakeGame("build/game");
+  const fs::path installed = MakeGame("prefix/share/tumblewick");
+  fs::create_directories(root_ / "prefix/bin");
+  fs::create_directories(root_ / "lonely/bin");
+  EXPECT_EQ(fs::path(GameFolderOf(build.string())), build);
+  EXPECT_EQ(fs::path(GameFolderOf((root_ / "prefix/bin").string())), installed);
+  EXPECT_EQ(fs::path(GameFolderOf((root_ / "lonely/bin").string())), root_ / "lonely/bin");
 }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "TempFolder.h"
 #include "platform/Platform.h"
@@ -16,8 +17,18 @@ namespace {
 
 constexpr int kProbeExit = 42;
 
-// In the re-executed program: writes its working directory and whether the descriptor named by
-// TW_EXEC_PROBE_FD is still open, then exits.
+// Our arguments after the program name, separated by spaces.
+std::string OwnArgumentsAfterName() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string argument, joined;
+  std::getline(in, argument, '\0');
+  while (std::getline(in, argument, '\0')) joined += (joined.empty() ? "" : " ") + argument;
+  return joined;
+}
+
+// In the re-executed program (found by the environment it inherited): writes its working
+// directory, whether the descriptor named by TW_EXEC_PROBE_FD is still open and its arguments, then
+// exits.
 const bool ProbeInstalled = [] {
   const char* report = std::getenv("TW_EXEC_PROBE");
   if (!report) return true;
@@ -25,7 +36,9 @@ const bool ProbeInstalled = [] {
   const bool inheritedOpen = fcntl(std::atoi(std::getenv("TW_EXEC_PROBE_FD")), F_GETFD) != -1;
   char cwd[4096] = {};
   std::ofstream(report) << (getcwd(cwd, sizeof cwd) ? cwd : "?") << "\n"
-                        << (inheritedOpen ? "open" : "closed") << "\n";
+                        << (inheritedOpen ? "open" : "closed") << "\n"
+                        << OwnArgumentsAfterName() << "\n"
+                        << std::ifstream("/proc/self/comm").rdbuf();
   _exit(kProbeExit);
 }();
 
@@ -39,7 +52,7 @@ TEST(Restart, RequestIsRecordedAndSelfStartNeedsTheDesktop) {
   EXPECT_FALSE(PlatformExecSelf());
 }
 
-TEST(Restart, ExecSelfStartsOurExecutableInTheSameFolderWithoutOurFiles) {
+TEST(Restart, ExecSelfStartsOurExecutableInTheSameFolderAndEnvironmentWithoutOurFiles) {
   const TempFolder folder;
   const std::string report = (folder.Path() / "report.txt").string();
   const int openFile = open("/dev/null", O_RDONLY);  // no close-on-exec of its own
@@ -51,7 +64,7 @@ TEST(Restart, ExecSelfStartsOurExecutableInTheSameFolderWithoutOurFiles) {
     setenv("TW_EXEC_PROBE_FD", std::to_string(openFile).c_str(), 1);
     if (chdir(folder.Path().c_str()) != 0) _exit(2);
     PlatformEnableDesktop(true);
-    PlatformExecSelf();
+    PlatformExecSelf({"--windowed"});
     _exit(3);  // only reached when the start failed
   }
   close(openFile);
@@ -60,11 +73,16 @@ TEST(Restart, ExecSelfStartsOurExecutableInTheSameFolderWithoutOurFiles) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), kProbeExit) << "3: PlatformExecSelf returned";
   std::ifstream in(report);
-  std::string cwd, inherited;
+  std::string cwd, inherited, arguments, name, ownName;
   std::getline(in, cwd);
   std::getline(in, inherited);
+  std::getline(in, arguments);
+  std::getline(in, name);
+  std::getline(std::ifstream("/proc/self/comm"), ownName);
   EXPECT_EQ(std::filesystem::path(cwd), std::filesystem::canonical(folder.Path()));
   EXPECT_EQ(inherited, "closed");
+  EXPECT_EQ(arguments, "--windowed") << "the given arguments only, not ours";
+  EXPECT_EQ(name, ownName) << "the new run is named after our executable";
 }
 
 }  // namespace

@@ -29,3 +29,5 @@ Bytes BuildPack(const std::vector<Bytes>& entries);
 void GenerateGameArt(Output& out);  // characters, items, platforms, backgrounds, menu scene
 void GenerateUiArt(Output& out);    // font, menu labels, panels, help pages, overlays
 void GenerateAudio(Output& out);    // sound effects and the two tunes
+// The desktop's icons of the game (hicolor/NxN/apps/tumblewick.png), outside the game folder.
+void GenerateDesktopIcons(Output& out);

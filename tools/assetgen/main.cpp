@@ -1,26 +1,74 @@
-// assetgen GAMEFOLDER [--contact-sheet FILE.png]: writes every picture, pack, sound, tune, the font,
-// the model and the particle texture the game reads. The same bytes on every run. With
-// --contact-sheet it also renders every picture it wrote into one labelled PNG for review.
+// assetgen GAMEFOLDER [--icons DIR] [--list FILE] [--contact-sheet FILE.png]: writes every picture,
+// pack, sound, tune, the font, the model and the particle texture the game reads. The same bytes on
+// every run. --icons also writes the desktop icons under DIR; --list writes the path of every file
+// written, one a line, so that the build can tell when one goes missing or changes; --contact-sheet
+// renders every picture of the game folder into one labelled PNG for review.
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ContactSheet.h"
 #include "Output.h"
 
+namespace {
+
+struct Options {
+  std::string gameFolder, iconFolder, listFile, contactSheet;
+};
+
+bool Parse(int argc, char** argv, Options& options) {
+  if (argc < 2 || argv[1][0] == '-') return false;
+  options.gameFolder = argv[1];
+  for (int i = 2; i < argc; i += 2) {
+    if (i + 1 >= argc) return false;
+    const std::string value = argv[i + 1];
+    if (std::strcmp(argv[i], "--icons") == 0) {
+      options.iconFolder = value;
+    } else if (std::strcmp(argv[i], "--list") == 0) {
+      options.listFile = value;
+    } else if (std::strcmp(argv[i], "--contact-sheet") == 0) {
+      options.contactSheet = value;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void WriteList(const std::string& file, const std::vector<const Output*>& outputs) {
+  std::ofstream list(file, std::ios::trunc);
+  for (const Output* out : outputs) {
+    for (const std::string& name : out->Written()) list << out->Folder() << '/' << name << '\n';
+  }
+  if (!list) throw std::runtime_error("cannot write " + file);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const bool sheet = argc == 4 && std::strcmp(argv[2], "--contact-sheet") == 0;
-  if (argc != 2 && !sheet) {
-    std::fprintf(stderr, "usage: assetgen GAMEFOLDER [--contact-sheet FILE.png]\n");
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: assetgen GAMEFOLDER [--icons DIR] [--list FILE] [--contact-sheet FILE.png]\n");
     return 2;
   }
   try {
-    Output out(argv[1]);
+    Output out(options.gameFolder);
     GenerateGameArt(out);
     GenerateUiArt(out);
     GenerateAudio(out);
-    if (sheet) WriteContactSheet(out, argv[3]);
+    std::vector<const Output*> outputs{&out};
+    Output icons(options.iconFolder);
+    if (!options.iconFolder.empty()) {
+      GenerateDesktopIcons(icons);
+      outputs.push_back(&icons);
+    }
+    if (!options.listFile.empty()) WriteList(options.listFile, outputs);
+    if (!options.contactSheet.empty()) WriteContactSheet(out, options.contactSheet);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assetgen: %s\n", e.what());
     return 1;

@@ -1,11 +1,16 @@
-// The game executable: runs from the folder that holds it, whatever the current directory.
+// The game executable: finds its game folder from its own location, whatever the current directory
+// (beside it in a build or a one-folder copy, bin/../share/tumblewick when installed).
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "platform/Platform.h"
 #include "shell/App.h"
+#include "shell/GameOptions.h"
 
 namespace {
 
@@ -17,10 +22,24 @@ std::string ExecutableFolder() {
 
 }  // namespace
 
-int main() {
-  SetGameFolder(ExecutableFolder());
+int main(int argc, char** argv) {
+  TGameOptions options;
+  std::string error;
+  if (!ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "tumblewick: %s (see tumblewick --help)\n", error.c_str());
+    return 2;
+  }
+  SetGameFolder(GameFolderOf(ExecutableFolder()));
+  if (options.Help) {
+    std::fputs(GameUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.Version) {
+    std::printf("tumblewick %s\n", TW_VERSION);
+    return 0;
+  }
   PlatformEnableDesktop(true);
-  HostConfig config = AppCreate();
+  HostConfig config = AppCreate(options.Windowed);
   int result = EngineRunWindowed(config, AppEngineEvents(), AppWindowEvent);
   AppEnd();
   return result;

@@ -30,6 +30,8 @@ Frames SandclockFrames();
 Frames InterfaceIcons();
 Bytes PanelPicture();
 Bytes CursorPicture();
+// The desktop icon, pixels x pixels.
+Bytes AppIcon(int pixels);
 
 // Scenery.
 Frames GameBackgrounds();

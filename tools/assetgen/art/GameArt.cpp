@@ -1,4 +1,6 @@
 // The game art: characters, creatures, raven, items, platforms, backgrounds and the status strip.
+#include <string>
+
 #include "Output.h"
 #include "art/ArtParts.h"
 
@@ -35,4 +37,11 @@ void GenerateGameArt(Output& out) {
   out.WriteFile("data/Baloon.dat", BuildPack(BalloonFrames()));
   out.WriteFile("data/Diamond.dat", BuildPack(DiamondFrames()));
   out.WriteFile("data/Snow.dat", BuildPack(SnowFrames()));
+}
+
+void GenerateDesktopIcons(Output& out) {
+  for (int size : {48, 64, 128, 256}) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    out.WriteFile("hicolor/" + folder + "/apps/tumblewick.png", AppIcon(size));
+  }
 }

@@ -70,10 +70,9 @@ Bytes SandclockFrame(int n) {
   return pic.Png();
 }
 
-// The spaceman's helmeted head, bright for a life and greyed out for the spare icon.
-Bytes LifeIcon(bool alive) {
-  Picture pic(kIconUnits, kIconUnits, kItemPpu);
-  cairo_t* cr = pic.Cr();
+// The spaceman's helmeted head, bright for a life and greyed out for the spare icon, centred on
+// the origin within a radius of 0.7.
+void DrawHead(cairo_t* cr, bool alive) {
   const Rgb skin = alive ? Hex(0x9be36a) : Hex(0xb8b8c4);
   EllipsePath(cr, 0, -0.55, 0.5, 0.16);
   Paint(cr, alive ? Hex(0xa7aec8) : Hex(0x9a9aa8));
@@ -94,6 +93,11 @@ Bytes LifeIcon(bool alive) {
   SetColor(cr, {1, 1, 1}, 0.85);
   cairo_set_line_width(cr, 0.08);
   cairo_stroke(cr);
+}
+
+Bytes LifeIcon(bool alive) {
+  Picture pic(kIconUnits, kIconUnits, kItemPpu);
+  DrawHead(pic.Cr(), alive);
   return pic.Png();
 }
 
@@ -133,6 +137,34 @@ Frames SandclockFrames() {
   Frames f;
   for (int n = 1; n <= 7; ++n) f.push_back(SandclockFrame(n));
   return f;
+}
+
+// The desktop's icon of the game: the spaceman's head against a starry night sky with a diamond.
+Bytes AppIcon(int pixels) {
+  Picture pic(kIconUnits, kIconUnits, pixels / kIconUnits);
+  cairo_t* cr = pic.Cr();
+  RoundRectPath(cr, -0.94, -0.94, 1.88, 1.88, 0.36);
+  FillVertical(cr, Hex(0x2a2f7a), Hex(0x6a4fb0), 0.94, -0.94);
+  RoundRectPath(cr, -0.94, -0.94, 1.88, 1.88, 0.36);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, Px(cr, kOutlinePixels));
+  cairo_stroke(cr);
+  for (Point star : {Point{-0.62, 0.6}, Point{0.58, 0.68}, Point{0.7, -0.1}, Point{-0.7, -0.2}}) {
+    StarPath(cr, star.x, star.y, 0.08, 0.035, 5);
+    SetColor(cr, Hex(0xfff3a8));
+    cairo_fill(cr);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, -0.08, 0.08);
+  cairo_scale(cr, 1.1, 1.1);
+  DrawHead(cr, true);
+  cairo_restore(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 0.6, -0.6);
+  cairo_scale(cr, 0.6, 0.6);
+  Gem(cr, 0, 0);
+  cairo_restore(cr);
+  return pic.Png();
 }
 
 Frames InterfaceIcons() {

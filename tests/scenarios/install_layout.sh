@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch prefix lays out the game like a Linux game, with valid desktop
+# files; the simulator run on the installed game folder with a scratch HOME writes the player's
+# files into ~/.local/share/tumblewick and leaves the install tree byte for byte as it was; and the
+# tree still finds its game folder after it is moved.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+bin=$2
+prefix="$work/prefix"
+
+cmake --install "$bin" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "install: $(tail -n 3 "$work/install.log")"
+
+for file in bin/tumblewick share/applications/tumblewick.desktop \
+  share/metainfo/io.github.tumblewick.Tumblewick.metainfo.xml share/man/man6/tumblewick.6 \
+  share/tumblewick/data/sprite.x share/tumblewick/sound/1.xm share/tumblewick/wdata/config.ini; do
+  [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+[ -x "$prefix/bin/tumblewick" ] || fail "bin/tumblewick is not executable"
+
+# The game folder holds exactly the generated files with the bytes the generator wrote, never a
+# file a run from the build folder left there.
+sed "s|  $game/|  $prefix/share/tumblewick/|; s|  $bin/icons/|  $prefix/share/icons/|" "$bin/assets.sha256" >"$work/sums"
+sha256sum --quiet -c "$work/sums" || fail "installed files differ from the generated ones"
+(cd "$prefix/share/tumblewick" && find . -type f | sed 's|^\./||' | sort) >"$work/installed"
+grep "  $game/" "$bin/assets.sha256" | sed "s|^.*  $game/||" | sort >"$work/generated"
+cmp -s "$work/installed" "$work/generated" || fail "share/tumblewick holds other files: $(comm -23 "$work/installed" "$work/generated" | head -n 3)"
+
+# Icons at 48, 64, 128 and 256 pixels (the PNG header's width and height).
+for size in 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/tumblewick.png"
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  dims=$(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')
+  [ "$dims" = "$size $size" ] || fail "${size}x${size} icon is $dims"
+done
+
+desktop-file-validate "$prefix/share/applications/tumblewick.desktop" || fail "desktop entry"
+grep -q '^Categories=Game;ArcadeGame;$' "$prefix/share/applications/tumblewick.desktop" || fail "categories"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/io.github.tumblewick.Tumblewick.metainfo.xml" \
+    >"$work/appstream.log" 2>&1 || fail "AppStream: $(cat "$work/appstream.log")"
+fi
+for text in '^\.TH TUMBLEWICK 6' 'windowed' 'fullscreen' 'XDG_DATA_HOME' 'portable' 'settings\.dat'; do
+  grep -q "$text" "$prefix/share/man/man6/tumblewick.6" || fail "man page lacks $text"
+done
+
+tree_sums() { (cd "$prefix" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+tree_sums >"$work/before"
+
+# Two runs of the installed game, the first ending on a restart: every file lands in the
+# per-user folder.
+mkdir "$work/home" "$work/cwd"
+sim() { (cd "$work/cwd" && env -u XDG_DATA_HOME HOME="$work/home" "$game/tumblewick-sim" --dir "$prefix/share/tumblewick" "$@"); }
+printf '300 window maximise\n' >"$work/in.txt"
+sim --frames 400 --input "$work/in.txt" >"$work/out"
+[ "$(tail -n 1 "$work/out")" = "exit: restart" ] || fail "first run: $(tail -n 1 "$work/out")"
+user="$work/home/.local/share/tumblewick/data"
+for name in settings.dat records.dat records.dat.bak boss.dat; do
+  [ -f "$user/$name" ] || fail "no $name in the per-user folder"
+done
+sim --frames 3 --trace "$work/second.jsonl" >"$work/out"
+head -n 1 "$work/second.jsonl" | grep -q '^{"frame":1,"state":3,' || fail "the second run did not resume"
+[ ! -e "$user/boss.dat" ] || fail "the restart record was not consumed"
+[ "$(od -An -tu1 -N1 "$user/settings.dat" | tr -d ' ')" = 0 ] || fail "the mode switch was not stored"
+tree_sums >"$work/after"
+cmp -s "$work/before" "$work/after" || fail "the install tree changed: $(diff "$work/before" "$work/after" | head -n 3)"
+[ -z "$(ls -A "$work/cwd")" ] || fail "files written in the current directory"
+
+# A moved tree finds its game folder beside it, the player's files in the per-user folder.
+mv "$prefix" "$work/moved"
+moved=$(realpath "$work/moved")
+env -u XDG_DATA_HOME HOME="$work/home" "$moved/bin/tumblewick" --help >"$work/help"
+grep -qx "Game files: *$moved/share/tumblewick" "$work/help" || fail "moved tree: $(grep Game "$work/help")"
+grep -qx "Player files: *$work/home/.local/share/tumblewick" "$work/help" || fail "moved tree: $(grep Player "$work/help")"
+echo "install_layout: ok"
