@@ -7,6 +7,7 @@
 
 #include "engine/Dds.h"
 #include "engine/Draw.h"
+#include "engine/PictureHeader.h"
 #include "engine/Scene.h"
 
 uint64_t HashBytes(const void* data, size_t size) {
@@ -27,24 +28,53 @@ SDL_Surface* SurfaceFromRgba(int w, int h, const std::vector<uint8_t>& rgba) {
   return s;
 }
 
-// Whatever SDL2_image reads; TGA has no signature, so it is tried last by name.
-SDL_Surface* DecodeWithSdlImage(const void* data, size_t size) {
-  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1);
-  if (!loaded) loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(data, int(size)), 1, "TGA");
+// Each format by its own decoder, so the decoder that runs is the one whose header was checked.
+SDL_Surface* LoadWithSdlImage(SDL_RWops* source, TPictureFormat format) {
+  switch (format) {
+    case TPictureFormat::Png:
+      return IMG_LoadPNG_RW(source);
+    case TPictureFormat::Jpeg:
+      return IMG_LoadJPG_RW(source);
+    case TPictureFormat::Bmp:
+      return IMG_LoadBMP_RW(source);
+    case TPictureFormat::Gif:
+      return IMG_LoadGIF_RW(source);
+    case TPictureFormat::Qoi:
+      return IMG_LoadQOI_RW(source);
+    case TPictureFormat::Webp:
+      return IMG_LoadWEBP_RW(source);
+    case TPictureFormat::Tga:
+      return IMG_LoadTGA_RW(source);
+    case TPictureFormat::Dds:
+    case TPictureFormat::Unknown:
+      break;
+  }
+  return nullptr;
+}
+
+SDL_Surface* DecodeWithSdlImage(const void* data, size_t size, TPictureFormat format) {
+  SDL_RWops* source = SDL_RWFromConstMem(data, int(size));
+  if (!source) return nullptr;
+  SDL_Surface* loaded = LoadWithSdlImage(source, format);
+  SDL_RWclose(source);
   if (!loaded) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   return rgba;
 }
 
+// The declared size is checked before any decoder sees the bytes: a picture claiming more than
+// 4096 x 4096 pixels is damaged, whatever its format.
 SDL_Surface* Decode(const void* data, size_t size) {
-  if (IsDds(data, size)) {
+  TPictureHeader header;
+  if (size > size_t(INT32_MAX) || !ReadPictureHeader(data, size, header) || !PictureSizeAcceptable(header))
+    return nullptr;
+  if (header.format == TPictureFormat::Dds) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     return DecodeDds(data, size, w, h, rgba) ? SurfaceFromRgba(w, h, rgba) : nullptr;
   }
-  if (size > size_t(INT32_MAX)) return nullptr;
-  return DecodeWithSdlImage(data, size);
+  return DecodeWithSdlImage(data, size, header.format);
 }
 
 Texture* FindLive(THandle handle) {
@@ -77,8 +107,12 @@ PicturePtr PictureFromBytes(const void* data, size_t size) {
 
 PicturePtr PictureFromFile(const std::string& gameName) {
   std::vector<uint8_t> bytes;
-  PicturePtr picture = ReadGameFile(gameName, bytes) ? PictureFromBytes(bytes.data(), bytes.size()) : nullptr;
-  if (!picture) std::fprintf(stderr, "tumblewick: cannot read the picture \"%s\"\n", gameName.c_str());
+  const TFileRead read = ReadGameFile(gameName, kMaxPictureFileBytes, bytes);
+  PicturePtr picture = read == TFileRead::Ok ? PictureFromBytes(bytes.data(), bytes.size()) : nullptr;
+  if (!picture) {
+    std::fprintf(stderr, "tumblewick: cannot read the picture \"%s\" (%s)\n", gameName.c_str(),
+                 read == TFileRead::Ok ? "damaged" : FileReadProblem(read));
+  }
   return picture;
 }
 
