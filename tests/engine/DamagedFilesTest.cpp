@@ -25,6 +25,10 @@ Bytes Concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
+Bytes Cut(Bytes a, size_t size) {
+  a.resize(size);
+  return a;
+}
 
 // Headers of each format we decode, declaring w x h; the pixel data is missing.
 Bytes PngHeader(uint32_t w, uint32_t h) {
@@ -73,7 +77,7 @@ Bytes QoiHeader(uint32_t w, uint32_t h) {
   return b;
 }
 Bytes WebpHeader(const char* chunk, uint32_t w, uint32_t h) {
-  Bytes b = Concat(Text("RIFF\0\0\0\0WEBP"), Text(chunk));
+  Bytes b = Concat(Concat(Text("RIFF"), Bytes(4, 0)), Concat(Text("WEBP"), Text(chunk)));
   b.resize(30);
   if (std::string(chunk) == "VP8 ") {
     b[23] = 0x9D, b[24] = 0x01, b[25] = 0x2A;
@@ -139,12 +143,12 @@ TEST(PictureHeader, DeclaredSizesOfEveryFormat) {
 TEST(PictureHeader, UnknownOrCutShortHeadersAndTheSizeLimit) {
   const Bytes unreadable[] = {
       {},
-      Bytes(PngHeader(1, 1).begin(), PngHeader(1, 1).begin() + 20),
+      Cut(PngHeader(1, 1), 20),
       Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 200},                  // a segment running past the end
       Bytes{0xFF, 0xD8, 0xFF, 0xDA, 0, 4, 0, 0, 0, 0, 0, 0},  // scan data before any frame
-      Bytes(GifHeader(1, 1, 1, 1).begin(), GifHeader(1, 1, 1, 1).begin() + 20),
+      Cut(GifHeader(1, 1, 1, 1), 20),
       Text("<svg width='1' height='1'/>"),  // formats whose size we do not read are not decoded
-      Text("II*\0\x08\0\0\0"),
+      Bytes{'I', 'I', '*', 0, 8, 0, 0, 0},
       Bytes{0, 0, 77, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 0},  // not a TGA image type
   };
   for (const Bytes& bytes : unreadable) {

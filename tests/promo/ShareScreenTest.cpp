@@ -154,12 +154,15 @@ TEST_F(ShareScreenTest, NamesLeadingOutOfTheGameFolderDisableTheScreen) {
     const char* what;
     std::string config;
     bool enabled;
+    bool badBackground = false;  // the first file named: nothing at all is read
   } cases[] = {
-      {"an absolute background", Replace(kTwoButtons, background, outsidePicture + "\n9"), false},
-      {"/etc/passwd as background", Replace(kTwoButtons, background, "/etc/passwd\n9"), false},
-      {"a background up two folders", Replace(kTwoButtons, background, "..\\..\\x.png\n9"), false},
-      {"up and back into the folder", Replace(kTwoButtons, background, "data\\..\\data\\Sun.png\n9"), false},
-      {"a link leading out of the folder", Replace(kTwoButtons, background, "data\\away.png\n9"), false},
+      {"an absolute background", Replace(kTwoButtons, background, outsidePicture + "\n9"), false, true},
+      {"/etc/passwd as background", Replace(kTwoButtons, background, "/etc/passwd\n9"), false, true},
+      {"a background up two folders", Replace(kTwoButtons, background, "..\\..\\x.png\n9"), false, true},
+      {"up and back into the folder", Replace(kTwoButtons, background, "data\\..\\data\\Sun.png\n9"), false,
+       true},
+      {"a link leading out of the folder", Replace(kTwoButtons, background, "data\\away.png\n9"), false,
+       true},
       {"a drive letter", Replace(kTwoButtons, "data\\gameover.png", "C:\\game\\data\\gameover.png"), false},
       {"a drive-relative name", Replace(kTwoButtons, "data\\gameover.png", "C:data\\gameover.png"), false},
       {"a backslash-rooted picture", Replace(kTwoButtons, "data\\gameover.png", "\\data\\gameover.png"),
@@ -179,8 +182,9 @@ TEST_F(ShareScreenTest, NamesLeadingOutOfTheGameFolderDisableTheScreen) {
     WriteConfig(c.config);
     const int64_t readBefore = EngineFilesRead();
     EXPECT_EQ(Loaded().FEnabled, c.enabled) << c.what;
-    if (!c.enabled)
-      EXPECT_EQ(EngineFilesRead(), readBefore) << c.what << ": nothing is read from a faulty file";
+    if (c.badBackground) {
+      EXPECT_EQ(EngineFilesRead(), readBefore) << c.what << ": the file was read";
+    }
   }
 }
 
