@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Audio.h"
 #include "engine/Dds.h"
 #include "engine/Draw.h"
+#include "engine/Measure.h"
 #include "engine/PictureHeader.h"
 #include "engine/Scene.h"
 
@@ -19,12 +21,15 @@ uint64_t HashBytes(const void* data, size_t size) {
 
 namespace {
 
+// Pictures are kept as ARGB8888, the format of the window's surface with alpha, so that drawing
+// them on the CPU takes SDL's fastest blending blits.
+constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 SDL_Surface* SurfaceFromRgba(int w, int h, const std::vector<uint8_t>& rgba) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return nullptr;
-  for (int y = 0; y < h; ++y) {
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &rgba[size_t(y) * w * 4], size_t(w) * 4);
-  }
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = view ? SDL_ConvertSurfaceFormat(view, kPictureFormat, 0) : nullptr;
+  SDL_FreeSurface(view);
   return s;
 }
 
@@ -58,7 +63,7 @@ SDL_Surface* DecodeWithSdlImage(const void* data, size_t size, TPictureFormat fo
   SDL_Surface* loaded = LoadWithSdlImage(source, format);
   SDL_RWclose(source);
   if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, kPictureFormat, 0);
   SDL_FreeSurface(loaded);
   return rgba;
 }
@@ -77,6 +82,13 @@ SDL_Surface* Decode(const void* data, size_t size) {
   return DecodeWithSdlImage(data, size, header.format);
 }
 
+// A PNG whose header declares an acceptable size (the pixels are checked when decoded).
+bool LooksLikePng(const void* data, size_t size) {
+  TPictureHeader header;
+  return ReadPictureHeader(data, size, header) && header.format == TPictureFormat::Png &&
+         PictureSizeAcceptable(header);
+}
+
 Texture* FindLive(THandle handle) {
   auto it = TheScene().textures.find(handle);
   return it == TheScene().textures.end() || it->second.destroyed ? nullptr : &it->second;
@@ -84,11 +96,18 @@ Texture* FindLive(THandle handle) {
 
 }  // namespace
 
+uint64_t NextPictureSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
 Picture::~Picture() {
   if (gpu && gpuGeneration == LiveRendererGeneration()) SDL_DestroyTexture(gpu);
   if (surface) SDL_FreeSurface(surface);
 }
 
+// A PNG with a sound header is decoded when first drawn; other formats at once, so that bytes
+// that are no picture give no texture.
 PicturePtr PictureFromBytes(const void* data, size_t size) {
   if (!data || size == 0) return nullptr;
   uint64_t hash = HashBytes(data, size);
@@ -96,13 +115,26 @@ PicturePtr PictureFromBytes(const void* data, size_t size) {
   if (auto it = cache.find(hash); it != cache.end()) {
     if (PicturePtr shared = it->second.lock()) return shared;
   }
-  SDL_Surface* surface = Decode(data, size);
-  if (!surface) return nullptr;
   auto picture = std::make_shared<Picture>();
-  picture->surface = surface;
+  if (LooksLikePng(data, size)) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    picture->packed.assign(bytes, bytes + size);
+  } else {
+    picture->surface = Decode(data, size);
+    if (!picture->surface) return nullptr;
+  }
   picture->hash = hash;
   cache[hash] = picture;
   return picture;
+}
+
+SDL_Surface* PictureSurface(Picture& picture) {
+  if (!picture.surface && !picture.packed.empty()) {
+    picture.surface = Decode(picture.packed.data(), picture.packed.size());
+    if (!picture.surface) std::fprintf(stderr, "tumblewick: a damaged picture is not drawn\n");
+    std::vector<uint8_t>().swap(picture.packed);
+  }
+  return picture.surface;
 }
 
 PicturePtr PictureFromFile(const std::string& gameName) {
@@ -157,4 +189,37 @@ void TextureRelease(THandle texture) {
 Picture* TexturePicture(THandle texture) {
   auto it = TheScene().textures.find(texture);
   return it == TheScene().textures.end() ? nullptr : it->second.picture.get();
+}
+
+namespace {
+
+size_t PictureBytes(const Picture& p) {
+  size_t bytes = p.surface ? size_t(p.surface->pitch) * size_t(p.surface->h) : p.packed.size();
+  int w = 0, h = 0;
+  if (p.gpu && p.gpuGeneration == LiveRendererGeneration() &&
+      SDL_QueryTexture(p.gpu, nullptr, nullptr, &w, &h) == 0)
+    bytes += size_t(w) * size_t(h) * 4;
+  return bytes;
+}
+
+}  // namespace
+
+EngineMemory EngineMemoryUse() {
+  EngineMemory use;
+  for (const auto& [hash, weak] : TheScene().pictures) {
+    if (PicturePtr p = weak.lock()) {
+      use.pictureBytes += PictureBytes(*p);
+      ++use.pictures;
+      use.decoded += p->surface || p->gpu ? 1 : 0;
+    }
+  }
+  for (const auto& [handle, font] : TheScene().fonts) {
+    if (font.picture) {
+      use.pictureBytes += PictureBytes(*font.picture);
+      ++use.pictures;
+      ++use.decoded;
+    }
+  }
+  use.soundBytes = SoundMemoryBytes(use.sounds);
+  return use;
 }
