@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "engine/PictureHeader.h"
+
 namespace {
 
 constexpr size_t kHeaderEnd = 128;  // magic + 124-byte header
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = int(kMaxPictureSide);
 constexpr uint32_t kFourCC = 0x4, kRgb = 0x40, kAlphaPixels = 0x1, kLuminance = 0x20000, kAlphaOnly = 0x2;
 
 uint32_t U32(const uint8_t* p) {

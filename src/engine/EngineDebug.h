@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+// Whole files read by the engine so far (pictures, fonts, sounds): a file read once stays read once.
+int64_t EngineFilesRead();
 // Sprites currently shown.
 int EngineShownSpriteCount();
 // The texts printed and not yet hidden, in print order, as the raw single-byte MIK strings.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Paths.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -73,6 +74,20 @@ void StepSystem(ParticleSystem& system, float dt) {
   system.particles.erase(dead, system.particles.end());
 }
 
+// The file is read again only when it changed on disk since it was last read; a missing or
+// irregular file (empty identity) is tried once.
+PicturePtr ParticlePicture(const char* textureFile) {
+  const std::string path = ResolvePath(textureFile);
+  TFileIdentity identity;
+  if (!RegularFileIdentity(path, identity)) identity = TFileIdentity{};
+  auto& cache = TheScene().particlePictures;
+  if (auto it = cache.find(path); it != cache.end() && it->second.identity == identity)
+    return it->second.picture;
+  PicturePtr picture = PictureFromFile(textureFile);
+  cache[path] = {identity, picture};
+  return picture;
+}
+
 }  // namespace
 
 void ParticlesStep(float dt) {
@@ -82,7 +97,7 @@ void ParticlesStep(float dt) {
 THandle iParticleCreate(const char* textureFile, int32_t maxCount) {
   THandle handle = NewHandle();
   ParticleSystem& system = TheScene().systems[handle];
-  if (textureFile) system.picture = PictureFromFile(textureFile);
+  if (textureFile) system.picture = ParticlePicture(textureFile);
   system.maxCount = std::clamp(maxCount, 0, kMaxParticles);
   system.particles.reserve(size_t(system.maxCount));
   return handle;

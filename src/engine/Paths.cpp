@@ -158,3 +158,30 @@ bool UserFilesApart() {
 std::string ResolveUserPath(const std::string& gameName) {
   return ResolveUnder(UserFolder(), gameName);
 }
+
+namespace {
+
+// No absolute name, no drive letter (nor any other colon), no way up: "\etc", "C:\x", "..\..\x".
+bool PlainRelativeName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
+  const std::vector<std::string> parts = SplitParts(name);
+  return !parts.empty() &&
+         std::none_of(parts.begin(), parts.end(), [](const std::string& p) { return p == ".."; });
+}
+
+bool Inside(const fs::path& path, const fs::path& folder) {
+  return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+}  // namespace
+
+bool ResolveInsideGameFolder(const std::string& gameName, std::string& path) {
+  if (!PlainRelativeName(gameName)) return false;
+  std::error_code ec;
+  const fs::path real = fs::canonical(ResolvePath(gameName), ec);
+  if (ec) return false;
+  const fs::path folder = fs::canonical(Folder(), ec);
+  if (ec || !Inside(real, folder)) return false;
+  path = real.string();
+  return true;
+}

@@ -31,3 +31,7 @@ bool UserFilesApart();
 // The path on disk for one of the player's files ("data\settings.dat"), under UserFolder with the
 // same relative name. Every read and write of such a file goes through here.
 std::string ResolveUserPath(const std::string& gameName);
+// A name read from a file the player can edit that may only name a file inside the game folder: a
+// relative name without ".." parts or a drive letter ("C:"), whose file exists and, symbolic links
+// followed, lies inside the game folder. Path is then where it is on disk.
+bool ResolveInsideGameFolder(const std::string& gameName, std::string& path);

@@ -1,9 +1,9 @@
 #include "engine/Scene.h"
 
 #include <chrono>
-#include <fstream>
 
 #include "engine/EngineDebug.h"
+#include "engine/FileRead.h"
 #include "engine/Paths.h"
 
 Scene& TheScene() {
@@ -15,15 +15,18 @@ THandle NewHandle() {
   return TheScene().nextHandle++;
 }
 
-bool ReadGameFile(const std::string& gameName, std::vector<uint8_t>& bytes) {
-  std::ifstream in(ResolvePath(gameName), std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0);
-  bytes.resize(size_t(size));
-  return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
+namespace {
+int64_t FilesRead = 0;
+}  // namespace
+
+TFileRead ReadGameFile(const std::string& gameName, uint64_t limit, std::vector<uint8_t>& bytes) {
+  const TFileRead result = ReadRegularFile(ResolvePath(gameName), limit, bytes);
+  if (result == TFileRead::Ok) ++FilesRead;
+  return result;
+}
+
+int64_t EngineFilesRead() {
+  return FilesRead;
 }
 
 uint32_t SceneTickMs() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FileRead.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -134,6 +135,13 @@ struct Scene {
   std::unordered_map<THandle, Font> fonts;
   std::unordered_map<THandle, Sound> sounds;
   std::unordered_map<std::string, bool> models;  // model file name -> exists
+  // Particle textures by path on disk, read once for every system made from the same file (the
+  // game makes systems for each missile, jet and puff); null for a file that could not be read.
+  struct FilePicture {
+    TFileIdentity identity;
+    PicturePtr picture;
+  };
+  std::unordered_map<std::string, FilePicture> particlePictures;
 
   std::vector<Print> prints;
   float printR = 1, printG = 1, printB = 1, printA = 1;
@@ -167,8 +175,8 @@ PicturePtr PictureFromBytes(const void* data, size_t size);
 PicturePtr PictureFromFile(const std::string& gameName);
 // The picture's pixels, decoded now if they were not yet; null when they cannot be.
 SDL_Surface* PictureSurface(Picture& picture);
-// Reads a whole file named as the game names it; false when it cannot be read.
-bool ReadGameFile(const std::string& gameName, std::vector<uint8_t>& bytes);
+// Reads a whole regular file named as the game names it, of at most limit bytes.
+TFileRead ReadGameFile(const std::string& gameName, uint64_t limit, std::vector<uint8_t>& bytes);
 
 // Milliseconds on the engine's clock.
 uint32_t SceneTickMs();

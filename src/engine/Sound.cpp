@@ -8,6 +8,9 @@
 #include "engine/Audio.h"
 #include "engine/Scene.h"
 
+// The whole sound is handed to SDL through an int size.
+static_assert(kMaxSoundFileBytes <= uint64_t(INT32_MAX));
+
 namespace {
 
 constexpr int kChannels = 32, kMaxChannels = 128;
@@ -30,6 +33,7 @@ Sound* Find(THandle handle) {
 }
 
 uint32_t WavLengthMs(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty() || bytes.size() > kMaxSoundFileBytes) return 0;
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
@@ -114,17 +118,22 @@ int EngineAudioRate() {
 
 THandle iSoundCreate(const char* fileName, int32_t) {
   std::vector<uint8_t> bytes;
-  if (!fileName || !ReadGameFile(fileName, bytes) || bytes.empty()) return 0;
+  if (!fileName) return 0;
+  const TFileRead read = ReadGameFile(fileName, kMaxSoundFileBytes, bytes);
+  if (read == TFileRead::Missing) return 0;
   // Decoded once: by the mixer when there is a device, else only to learn its length.
   Sound sound;
-  if (EngineAudioOpen()) {
+  if (read != TFileRead::Ok || bytes.empty()) {
+    sound.lengthMs = 0;
+  } else if (EngineAudioOpen()) {
     sound.chunk = Chunk(bytes);
     sound.lengthMs = sound.chunk ? ChunkLengthMs(*sound.chunk) : 0;
   } else {
     sound.lengthMs = WavLengthMs(bytes);
   }
   if (sound.lengthMs == 0) {
-    std::fprintf(stderr, "tumblewick: cannot read the sound \"%s\"\n", fileName);
+    std::fprintf(stderr, "tumblewick: cannot read the sound \"%s\" (%s)\n", fileName,
+                 read == TFileRead::Ok ? "damaged" : FileReadProblem(read));
     return 0;
   }
   Scene& s = TheScene();

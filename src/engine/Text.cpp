@@ -64,8 +64,10 @@ bool SamePlace(const Print& p, const Vector2& location, const Vector2& scale, TH
 THandle iFontCreate(const char* fileName, THandle camera) {
   std::vector<uint8_t> bytes;
   Font font;
-  if (!fileName || !ReadGameFile(fileName, bytes) || !LoadFont(bytes, font)) {
-    std::fprintf(stderr, "tumblewick: cannot read the font \"%s\"\n", fileName ? fileName : "");
+  const TFileRead read = fileName ? ReadGameFile(fileName, kMaxFontFileBytes, bytes) : TFileRead::Missing;
+  if (read != TFileRead::Ok || !LoadFont(bytes, font)) {
+    std::fprintf(stderr, "tumblewick: cannot read the font \"%s\" (%s)\n", fileName ? fileName : "",
+                 read == TFileRead::Ok ? "damaged" : FileReadProblem(read));
     return 0;
   }
   font.cameraRelative = camera != 0;

@@ -9,6 +9,7 @@
 #include "engine/Dds.h"
 #include "engine/Draw.h"
 #include "engine/Measure.h"
+#include "engine/PictureHeader.h"
 #include "engine/Scene.h"
 
 uint64_t HashBytes(const void* data, size_t size) {
@@ -32,36 +33,60 @@ SDL_Surface* SurfaceFromRgba(int w, int h, const std::vector<uint8_t>& rgba) {
   return s;
 }
 
-// Whatever SDL2_image reads; TGA has no signature, so it is tried last by name.
-SDL_Surface* DecodeWithSdlImage(const void* data, size_t size) {
-  SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1);
-  if (!loaded) loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(data, int(size)), 1, "TGA");
+// Each format by its own decoder, so the decoder that runs is the one whose header was checked.
+SDL_Surface* LoadWithSdlImage(SDL_RWops* source, TPictureFormat format) {
+  switch (format) {
+    case TPictureFormat::Png:
+      return IMG_LoadPNG_RW(source);
+    case TPictureFormat::Jpeg:
+      return IMG_LoadJPG_RW(source);
+    case TPictureFormat::Bmp:
+      return IMG_LoadBMP_RW(source);
+    case TPictureFormat::Gif:
+      return IMG_LoadGIF_RW(source);
+    case TPictureFormat::Qoi:
+      return IMG_LoadQOI_RW(source);
+    case TPictureFormat::Webp:
+      return IMG_LoadWEBP_RW(source);
+    case TPictureFormat::Tga:
+      return IMG_LoadTGA_RW(source);
+    case TPictureFormat::Dds:
+    case TPictureFormat::Unknown:
+      break;
+  }
+  return nullptr;
+}
+
+SDL_Surface* DecodeWithSdlImage(const void* data, size_t size, TPictureFormat format) {
+  SDL_RWops* source = SDL_RWFromConstMem(data, int(size));
+  if (!source) return nullptr;
+  SDL_Surface* loaded = LoadWithSdlImage(source, format);
+  SDL_RWclose(source);
   if (!loaded) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, kPictureFormat, 0);
   SDL_FreeSurface(loaded);
   return rgba;
 }
 
+// The declared size is checked before any decoder sees the bytes: a picture claiming more than
+// 4096 x 4096 pixels is damaged, whatever its format.
 SDL_Surface* Decode(const void* data, size_t size) {
-  if (IsDds(data, size)) {
+  TPictureHeader header;
+  if (size > size_t(INT32_MAX) || !ReadPictureHeader(data, size, header) || !PictureSizeAcceptable(header))
+    return nullptr;
+  if (header.format == TPictureFormat::Dds) {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     return DecodeDds(data, size, w, h, rgba) ? SurfaceFromRgba(w, h, rgba) : nullptr;
   }
-  if (size > size_t(INT32_MAX)) return nullptr;
-  return DecodeWithSdlImage(data, size);
+  return DecodeWithSdlImage(data, size, header.format);
 }
 
-// A PNG signature and a header chunk of sensible size (the pixels are checked when decoded).
+// A PNG whose header declares an acceptable size (the pixels are checked when decoded).
 bool LooksLikePng(const void* data, size_t size) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  const auto* b = static_cast<const uint8_t*>(data);
-  if (size < 33 || std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
-  auto be32 = [b](size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-  };
-  const uint32_t w = be32(16), h = be32(20);
-  return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+  TPictureHeader header;
+  return ReadPictureHeader(data, size, header) && header.format == TPictureFormat::Png &&
+         PictureSizeAcceptable(header);
 }
 
 Texture* FindLive(THandle handle) {
@@ -114,8 +139,12 @@ SDL_Surface* PictureSurface(Picture& picture) {
 
 PicturePtr PictureFromFile(const std::string& gameName) {
   std::vector<uint8_t> bytes;
-  PicturePtr picture = ReadGameFile(gameName, bytes) ? PictureFromBytes(bytes.data(), bytes.size()) : nullptr;
-  if (!picture) std::fprintf(stderr, "tumblewick: cannot read the picture \"%s\"\n", gameName.c_str());
+  const TFileRead read = ReadGameFile(gameName, kMaxPictureFileBytes, bytes);
+  PicturePtr picture = read == TFileRead::Ok ? PictureFromBytes(bytes.data(), bytes.size()) : nullptr;
+  if (!picture) {
+    std::fprintf(stderr, "tumblewick: cannot read the picture \"%s\" (%s)\n", gameName.c_str(),
+                 read == TFileRead::Ok ? "damaged" : FileReadProblem(read));
+  }
   return picture;
 }
 

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <libopenmpt/libopenmpt.hpp>
 #include <map>
 #include <memory>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/FileRead.h"
 #include "engine/Measure.h"
 #include "engine/Paths.h"
 #include "platform/Platform.h"
@@ -141,19 +140,13 @@ void AdvanceSilently(Song& song) {
   }
 }
 
-// The whole file, or nothing when it is not a readable regular file.
-std::vector<std::byte> ReadWholeFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return {};
-  const uintmax_t size = std::filesystem::file_size(path, error);
-  std::ifstream in(path, std::ios::binary);
-  if (error || !in) return {};
-  std::vector<std::byte> data(size);
-  in.read(reinterpret_cast<char*>(data.data()), std::streamsize(size));
-  return in.gcount() == std::streamsize(size) ? data : std::vector<std::byte>{};
+// The whole file, or nothing when it is not a regular file of a tune's size.
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+  std::vector<uint8_t> data;
+  return ReadRegularFile(path, kMaxTuneFileBytes, data) == TFileRead::Ok ? data : std::vector<uint8_t>{};
 }
 
-std::unique_ptr<openmpt::module> OpenModule(const std::vector<std::byte>& data) {
+std::unique_ptr<openmpt::module> OpenModule(const std::vector<uint8_t>& data) {
   if (data.empty()) return nullptr;
   try {
     auto module = std::make_unique<openmpt::module>(data, NoLog());

@@ -24,6 +24,9 @@ bool PlatformPointerPosition(double& x, double& y);
 // Opens a document, a ".url" link file (its URL= line) or an address through the desktop.
 // Never runs a program; a missing file opens nothing. Returns false when nothing was opened.
 bool ShellOpen(const std::string& target);
+// An http, https or mailto address that ShellOpen would open (something after the scheme, no blanks
+// or control characters).
+bool ShellAddressAcceptable(const std::string& address);
 
 // Desktop actions (ShellOpen handing a file or an address to the desktop, PlatformExecSelf) are off
 // until the game executable turns them on, so the simulator and tests never launch anything: they

@@ -11,9 +11,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
+#include <sstream>
 
+#include "engine/FileRead.h"
 #include "engine/Paths.h"
 #include "platform/Platform.h"
 
@@ -22,9 +23,6 @@ namespace {
 std::atomic<bool> DesktopEnabled{false};
 std::mutex LogMutex;
 std::vector<std::string> OpenLog;
-
-// A link file is a few lines; anything longer is not one.
-constexpr std::uintmax_t kMaxLinkFileSize = 64 * 1024;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -66,9 +64,9 @@ bool IsProgram(const std::filesystem::path& path) {
 
 // The URL= line of an Internet shortcut ("[InternetShortcut]" / "URL=https://..."); empty if none.
 std::string LinkFileAddress(const std::filesystem::path& path) {
-  std::error_code error;
-  if (std::filesystem::file_size(path, error) > kMaxLinkFileSize || error) return {};
-  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes;
+  if (ReadRegularFile(path.string(), kMaxLinkFileBytes, bytes) != TFileRead::Ok) return {};
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t start = line.find_first_not_of(" \t");
@@ -134,6 +132,10 @@ void PlatformEnableDesktop(bool enable) {
 
 bool PlatformDesktopEnabled() {
   return DesktopEnabled;
+}
+
+bool ShellAddressAcceptable(const std::string& address) {
+  return AcceptableAddress(address);
 }
 
 std::vector<std::string> ShellOpenLog() {

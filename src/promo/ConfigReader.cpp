@@ -1,6 +1,9 @@
 #include "promo/ConfigReader.h"
 
 #include <charconv>
+#include <vector>
+
+#include "engine/FileRead.h"
 
 namespace {
 
@@ -11,7 +14,12 @@ std::string SkipLeadingBlanks(const std::string& line) {
 
 }  // namespace
 
-TConfigReader::TConfigReader(const std::string& path) : FFile(path, std::ios::binary), FOk(FFile.is_open()) {}
+TConfigReader::TConfigReader(const std::string& path) : FOk(false) {
+  std::vector<uint8_t> bytes;
+  if (ReadRegularFile(path, kMaxConfigFileBytes, bytes) != TFileRead::Ok) return;
+  FFile.str(std::string(bytes.begin(), bytes.end()));
+  FOk = true;
+}
 
 bool TConfigReader::ReadLine(std::string& line) {
   line.clear();

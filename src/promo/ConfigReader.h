@@ -1,10 +1,11 @@
 // Reads "wdata\config.ini" line by line: whole decimal numbers separated by exactly one blank, or a
 // file name alone on its line. The first fault (end of file, an empty number line, a number that
-// does not convert) clears Ok() for good, and every later read then gives nothing.
+// does not convert) clears Ok() for good, and every later read then gives nothing. Only a regular
+// file of at most kMaxConfigFileBytes is read; anything else reads as a missing file.
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 class TConfigReader {
@@ -26,6 +27,6 @@ class TConfigReader {
   bool ReadLine(std::string& line);
   bool ParseNumber(const std::string& line, size_t& pos, int32_t& value);
 
-  std::ifstream FFile;
+  std::istringstream FFile;
   bool FOk;
 };

@@ -6,12 +6,31 @@
 #include "engine/Paths.h"
 #include "platform/Platform.h"
 
-bool GameFileExists(const std::string& FileName) {
-  if (FileName.empty()) return false;
+namespace {
+
+// The file on disk for a name inside the game folder; empty when there is none.
+std::string InsideFile(const std::string& FileName) {
+  std::string path;
   std::error_code error;
-  return std::filesystem::is_regular_file(ResolvePath(FileName), error);
+  if (!ResolveInsideGameFolder(FileName, path) || !std::filesystem::is_regular_file(path, error)) return {};
+  return path;
 }
 
-void OpenIfExists(const std::string& FileName) {
-  if (GameFileExists(FileName)) ShellOpen(ResolvePath(FileName));
+}  // namespace
+
+bool GameFileExists(const std::string& FileName) {
+  return !InsideFile(FileName).empty();
+}
+
+bool ButtonTargetAcceptable(const std::string& Target) {
+  return ShellAddressAcceptable(Target) || GameFileExists(Target);
+}
+
+void OpenIfExists(const std::string& Target) {
+  if (ShellAddressAcceptable(Target)) {
+    ShellOpen(Target);
+    return;
+  }
+  const std::string path = InsideFile(Target);
+  if (!path.empty()) ShellOpen(path);
 }

@@ -16,6 +16,24 @@ const char* const kModel = "data\\Sprite.x";
 const char* const kConfigFile = "wdata\\config.ini";
 constexpr double kPixelsPerUnit = 25.0;
 
+// Limits of the numbers the file may hold; anything outside makes the file malformed.
+constexpr int32_t kScreenWidth = 800, kScreenHeight = 600;
+constexpr int32_t kMaxButtons = 64;
+constexpr int32_t kMaxCountdownSeconds = 3600;
+constexpr int32_t kMaxColour = 255;
+constexpr int32_t kMaxCountdownSize = kScreenHeight;
+
+bool InRange(int64_t value, int64_t low, int64_t high) {
+  return low <= value && value <= high;
+}
+
+// A rectangle that lies on the 800 x 600 screen.
+bool OnScreen(const TPixelRect& r) {
+  return InRange(r.Left, 0, kScreenWidth) && InRange(r.Top, 0, kScreenHeight) && r.Width >= 0 &&
+         r.Height >= 0 && int64_t(r.Left) + r.Width <= kScreenWidth &&
+         int64_t(r.Top) + r.Height <= kScreenHeight;
+}
+
 TPixelRect ReadRect(TConfigReader& Reader) {
   int32_t n[4];
   Reader.ReadNumbers(n, 4);
@@ -27,11 +45,13 @@ TPixelRect ReadRect(TConfigReader& Reader) {
   return rect;
 }
 
-// A sprite showing the picture file on the rectangle; no sprite for an empty name.
+// A sprite showing the picture file on the rectangle; no sprite for an empty name, and no picture
+// for a file outside the game folder.
 THandle PlacePicture(const std::string& File, const TPixelRect& Rect, THandle& Texture) {
   if (File.empty()) return 0;
   THandle sprite = iSpriteCreate(kModel, Camera);
-  Texture = iTextureCreate(File.c_str());
+  std::string path;
+  if (ResolveInsideGameFolder(File, path)) Texture = iTextureCreate(path.c_str());
   iSpriteTextureSet(sprite, Texture);
   float x = float((Rect.Left + Rect.Width / 2) / kPixelsPerUnit - 16);
   float y = float((600 - Rect.Top - Rect.Height / 2) / kPixelsPerUnit - 12);
@@ -114,10 +134,19 @@ void TShareScreen::RequireFile(const std::string& FileName) {
   if (!GameFileExists(FileName)) FEnabled = false;
 }
 
+void TShareScreen::RequireOnScreen(const TPixelRect& Rect) {
+  if (!OnScreen(Rect)) FEnabled = false;
+}
+
+void TShareScreen::RequireRange(int64_t Value, int64_t Low, int64_t High) {
+  if (!InRange(Value, Low, High)) FEnabled = false;
+}
+
 void TShareScreen::LoadBackground(TConfigReader& Reader) {
   FBackgroundFile = Reader.ReadName();
   FBackground = iSpriteCreate(kModel, Camera);
-  if (!FBackgroundFile.empty()) FBackgroundTexture = iTextureCreate(FBackgroundFile.c_str());
+  std::string path;
+  if (ResolveInsideGameFolder(FBackgroundFile, path)) FBackgroundTexture = iTextureCreate(path.c_str());
   iSpriteTextureSet(FBackground, FBackgroundTexture);
   iSpriteLocationSet(FBackground, Vector2(0, 0));
   iSpriteScaleSet(FBackground, Vector2(20, 15));
@@ -134,9 +163,12 @@ void TShareScreen::LoadButton(TConfigReader& Reader, bool Exit) {
   std::string hoverFile = Reader.ReadName();
   std::string waitFile = Exit ? Reader.ReadName() : normalFile;
   std::string target = Exit ? "exit" : Reader.ReadName();
+  for (const TPixelRect& rect : {hover, normal, wait}) RequireOnScreen(rect);
   for (const std::string& file : {normalFile, hoverFile, waitFile}) RequireFile(file);
-  if (!Exit) RequireFile(target);
+  if (!Exit && !ButtonTargetAcceptable(target)) FEnabled = false;
   if (!Reader.Ok()) FEnabled = false;
+  // Nothing is built from a faulty description: the screen is disabled anyway.
+  if (!FEnabled) return;
   FButtons.push_back(std::make_unique<TButton>(target, hover, normal, wait, hoverFile, normalFile, waitFile));
 }
 
@@ -145,6 +177,10 @@ void TShareScreen::LoadCountdown(TConfigReader& Reader) {
   Reader.ReadNumbers(position, 2);
   Reader.ReadNumbers(&length, 1);
   Reader.ReadNumbers(colour, 3);
+  RequireRange(position[0], 0, kScreenWidth);
+  RequireRange(position[1], 0, kScreenHeight);
+  RequireRange(length, 0, kMaxCountdownSeconds);
+  for (int32_t c : colour) RequireRange(c, 0, kMaxColour);
   FCountdownX = position[0];
   FCountdownY = position[1];
   FCountdown = length;
@@ -152,6 +188,7 @@ void TShareScreen::LoadCountdown(TConfigReader& Reader) {
   FCustomSize = Reader.ReadText() == "TRUE";
   if (FCustomSize) {
     Reader.ReadNumbers(&FCountdownSize, 1);
+    RequireRange(FCountdownSize, 0, kMaxCountdownSize);
   } else if (!FButtons.empty()) {
     FCountdownSize = int32_t(std::trunc(0.4 * FButtons.back()->FNormalRect.Height));
   }
@@ -163,7 +200,7 @@ void TShareScreen::Load() {
   TConfigReader reader(ResolvePath(kConfigFile));
   reader.ReadNumbers(&FButtonCount, 1);
   // Without buttons there is no exit button, and nothing could leave the screen.
-  if (FButtonCount < 1) FEnabled = false;
+  RequireRange(FButtonCount, 1, kMaxButtons);
   LoadBackground(reader);
   // A faulty description gives a disabled screen whatever follows, so reading stops at the fault.
   for (int32_t i = 1; i <= FButtonCount && reader.Ok() && FEnabled; ++i)

@@ -74,6 +74,8 @@ class TShareScreen {
   void LoadButton(TConfigReader& Reader, bool Exit);
   void LoadCountdown(TConfigReader& Reader);
   void RequireFile(const std::string& FileName);
+  void RequireOnScreen(const TPixelRect& Rect);
+  void RequireRange(int64_t Value, int64_t Low, int64_t High);
   void PrintCountdown();
 
   THandle FBackgroundTexture = 0;

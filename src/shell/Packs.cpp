@@ -1,9 +1,13 @@
 #include "shell/Packs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 
+#include "engine/FileRead.h"
 #include "engine/Paths.h"
 
 namespace {
@@ -15,20 +19,20 @@ uint32_t ReadLittleEndian32(const uint8_t* bytes) {
 }
 
 struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+  int fd;
+  ~FileCloser() { ::close(fd); }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// The pack's length in bytes, or -1 when it cannot be told.
-int64_t FileLength(std::FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-  const long length = std::ftell(file);
-  return length < 0 ? -1 : int64_t(length);
-}
-
-bool ReadAt(std::FILE* file, uint64_t offset, uint8_t* into, uint64_t count) {
-  if (std::fseek(file, long(offset), SEEK_SET) != 0) return false;
-  return std::fread(into, 1, count, file) == count;
+bool ReadAt(int fd, uint64_t offset, uint8_t* into, uint64_t count) {
+  while (count > 0) {
+    const ssize_t n = ::pread(fd, into, size_t(count), off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    into += n;
+    offset += uint64_t(n);
+    count -= uint64_t(n);
+  }
+  return true;
 }
 
 struct EntryBytes {
@@ -36,26 +40,31 @@ struct EntryBytes {
   uint32_t size = 0;
 };
 
-// Reads entry `entry` of a pack. The index slot and the data must both lie inside the file, so a
-// damaged pack can neither make us read past its end nor allocate more than its own length.
-
+// Reads entry `entry` of a pack. Only a regular file is read (a folder or a FIFO in its place reads
+// nothing and never blocks). The index slot and the data must both lie inside the file, and an
+// entry is one picture, so a damaged pack can neither make us read past its end nor allocate more
+// than its own length or the largest picture file.
 bool ReadPackEntry(const std::string& fileName, uint64_t entry, EntryBytes& bytes) {
-  const FilePtr file(std::fopen(ResolvePath(fileName).c_str(), "rb"));
-  if (!file) return false;
-  const int64_t length = FileLength(file.get());
+  TFileRead opened;
+  const int fd = OpenRegularFile(ResolvePath(fileName), opened);
+  if (fd < 0) return false;
+  const FileCloser closer{fd};
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || info.st_size < 0) return false;
+  const uint64_t length = uint64_t(info.st_size);
   const uint64_t slot = entry * kIndexSlotSize;
-  if (length < 0 || slot + kIndexSlotSize > uint64_t(length)) return false;
+  if (slot + kIndexSlotSize > length) return false;
 
   uint8_t slotBytes[kIndexSlotSize];
-  if (!ReadAt(file.get(), slot, slotBytes, kIndexSlotSize)) return false;
+  if (!ReadAt(fd, slot, slotBytes, kIndexSlotSize)) return false;
   const uint64_t offset = ReadLittleEndian32(slotBytes);
   const uint64_t size = ReadLittleEndian32(slotBytes + 4);
-  if (offset + size > uint64_t(length) || size > uint64_t(INT32_MAX)) return false;
+  if (offset + size > length || size > kMaxPictureFileBytes) return false;
 
   if (size == 0) return true;
   bytes.data = std::make_unique_for_overwrite<uint8_t[]>(size);
   bytes.size = uint32_t(size);
-  return ReadAt(file.get(), offset, bytes.data.get(), size);
+  return ReadAt(fd, offset, bytes.data.get(), size);
 }
 
 }  // namespace

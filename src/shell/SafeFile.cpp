@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/FileRead.h"
+
 namespace {
 
 std::string FolderOf(const std::string& path) {
@@ -46,10 +48,13 @@ bool FileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
+// A folder, a FIFO or a device in place of the file is refused without blocking, as unreadable.
 TReadResult ReadFileRecord(const std::string& path, void* data, size_t size) {
-  int fd = ::open(path.c_str(), O_RDONLY);
+  TFileRead opened;
+  int fd = OpenRegularFile(path, opened);
   if (fd < 0) {
-    if (errno == ENOENT) return TReadResult::Missing;
+    if (opened == TFileRead::Missing) return TReadResult::Missing;
+    if (opened == TFileRead::NotAFile) throw EInOutError("cannot read " + path + ": not a regular file");
     Fail("cannot open", path);
   }
   char* bytes = static_cast<char*>(data);

@@ -17,7 +17,8 @@ class EInOutError : public std::runtime_error {
 
 enum class TReadResult { Ok, Missing, Short };
 
-// Reads the first size bytes of the file at path (a path on disk). Short when the file holds fewer.
+// Reads the first size bytes of the file at path (a path on disk). Short when the file holds fewer;
+// throws EInOutError when it cannot be read or is not a regular file (a folder, a FIFO).
 TReadResult ReadFileRecord(const std::string& path, void* data, size_t size);
 
 // Replaces the file at path with the bytes, atomically. Throws EInOutError on failure; the old file

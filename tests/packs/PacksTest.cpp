@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/EngineDebug.h"
+#include "engine/FileRead.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "packs/LargestAllocation.h"
@@ -145,6 +147,38 @@ TEST_F(PacksTest, DamagedPacksLeaveTheBlockUnchanged) {
     // Nothing near the declared size is ever asked for; path names are the largest allocations.
     EXPECT_LT(LargestAllocation(), 4096u) << damaged.name;
   }
+}
+
+// A folder or a FIFO named like a pack reads nothing and never blocks; an entry larger than any
+// picture file is refused without being read, however long the pack.
+TEST_F(PacksTest, PacksThatAreNoRegularFileOrHoldAGiantEntryReadNothing) {
+  std::filesystem::create_directories(FFolder.Path() / "data" / "Folder.dat");
+  ASSERT_EQ(::mkfifo((FFolder.Path() / "data" / "Fifo.dat").c_str(), 0600), 0);
+  Bytes giant(16);
+  PutU32(giant, 0, 16);
+  PutU32(giant, 4, uint32_t(kMaxPictureFileBytes + 1));
+  std::filesystem::resize_file(FFolder.Write("data/Giant.dat", giant), 16 + kMaxPictureFileBytes + 1);
+  for (const char* name : {"data\\Folder.dat", "data\\Fifo.dat", "data\\Giant.dat"}) {
+    const TPackBlock block = LoadWatched(name, 0);
+    EXPECT_EQ(block.Data, FMarker) << name;
+    EXPECT_LT(LargestAllocation(), 4096u) << name;
+    EXPECT_EQ(LoadPackTexture(name, 0, 1000001), 0) << name;
+  }
+}
+
+// An entry whose picture claims 40000 x 40000 pixels is refused before it is decoded.
+TEST_F(PacksTest, APictureClaimingGiantSizeMakesNoTexture) {
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  png.resize(33);
+  for (size_t at : {16u, 20u}) {
+    png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x9C, png[at + 3] = 0x40;  // 40000, big-endian
+  }
+  png[24] = 8, png[25] = 6;
+  FFolder.Write("data/Giant.dat", MakePack({png, MakeBmp(2, 2, 0, 0, 255)}));
+  const AllocationWatch watch;
+  EXPECT_EQ(LoadPackTexture("data\\Giant.dat", 0, 1000001), 0);
+  EXPECT_LT(LargestAllocation(), 1u << 20);
+  EXPECT_NE(LoadPackTexture("data\\Giant.dat", 1, 1000001), 0);
 }
 
 TEST_F(PacksTest, DataEndingExactlyAtTheEndOfTheFileIsRead) {

@@ -1,9 +1,11 @@
 // The module player without an audio device: the tune advances on the engine's fixed clock, and
 // the order falls back to 0 once the module has played to its end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TempFolder.h"
 #include "TestModule.h"
+#include "engine/FileRead.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "platform/Platform.h"
@@ -121,8 +123,12 @@ TEST_F(ModulePlayerTest, UnusableFilesLoadNothing) {
   cut.resize(70);
   FFolder.Write("sound/cut.xm", cut);
   std::filesystem::create_directories(FFolder.Path() / "sound" / "folder.xm");
-  for (const char* name :
-       {"sound\\missing.xm", "sound\\empty.xm", "sound\\noise.xm", "sound\\cut.xm", "sound\\folder.xm", ""}) {
+  ASSERT_EQ(::mkfifo((FFolder.Path() / "sound" / "fifo.xm").c_str(), 0600), 0);
+  // A good module padded past the size limit of a tune.
+  std::filesystem::resize_file(FFolder.Write("sound/huge.xm", MakeModule({1, 0, 1}, 2, 0)),
+                               kMaxTuneFileBytes + 1);
+  for (const char* name : {"sound\\missing.xm", "sound\\empty.xm", "sound\\noise.xm", "sound\\cut.xm",
+                           "sound\\folder.xm", "sound\\fifo.xm", "sound\\huge.xm", ""}) {
     EXPECT_EQ(SongLoadFromFile(name), 0) << name;
   }
   EXPECT_EQ(SongLoadFromFile(nullptr), 0);

@@ -1,14 +1,17 @@
 // The exit promotion screen: "wdata\config.ini" read as written (every fault gives a disabled
 // screen), the countdown, the buttons and the end of the program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/EngineDebug.h"
+#include "engine/FileRead.h"
 #include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
 #include "platform/Platform.h"
+#include "platform/TempFolder.h"
 #include "promo/Share.h"
 #include "shell/Globals.h"
 #include "shell/Input.h"
@@ -69,6 +72,14 @@ class ShareScreenTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    // The screen reads only files inside the game folder, so the pictures it names are copies, not
+    // links to the generated game folder.
+    for (const char* picture : {"data/Sun.png", "data/cursor.png", "data/gameover.png"}) {
+      const std::filesystem::path linked = Dir / picture;
+      const std::filesystem::path real = std::filesystem::canonical(linked);
+      std::filesystem::remove(linked);
+      std::filesystem::copy_file(real, linked);
+    }
     std::filesystem::create_directories(Dir / "wdata");
     std::ofstream(Dir / "wdata" / "site.url") << "[InternetShortcut]\nURL=https://tumblewick.example/\n";
     std::ofstream(Dir / "play.url") << "[InternetShortcut]\nURL=https://tumblewick.example/play\n";
@@ -126,6 +137,119 @@ TEST_F(ShareScreenTest, ReadsTheFileAsWrittenAndDisablesTheScreenOnAnyFault) {
   }
   std::filesystem::remove(Dir / "wdata" / "config.ini");
   EXPECT_FALSE(Loaded().FEnabled) << "no file";
+}
+
+// Names in the file may only lead to files inside the game folder; anything else makes the file
+// malformed, and the file it names is never read.
+TEST_F(ShareScreenTest, NamesLeadingOutOfTheGameFolderDisableTheScreen) {
+  StartAtMenu();
+  TempFolder outside;
+  const std::string outsidePicture = (outside.Path() / "away.png").string();
+  std::filesystem::copy_file(Dir / "data/Sun.png", outsidePicture);
+  std::filesystem::create_symlink(outsidePicture, Dir / "data" / "away.png");
+  std::filesystem::create_directories(Dir / "wdata" / "sub");
+  std::filesystem::create_symlink("../site.url", Dir / "wdata" / "sub" / "inside.url");
+  const std::string background = "data\\Sun.png\n9";
+  struct Case {
+    const char* what;
+    std::string config;
+    bool enabled;
+    bool badBackground = false;  // the first file named: nothing at all is read
+  } cases[] = {
+      {"an absolute background", Replace(kTwoButtons, background, outsidePicture + "\n9"), false, true},
+      {"/etc/passwd as background", Replace(kTwoButtons, background, "/etc/passwd\n9"), false, true},
+      {"a background up two folders", Replace(kTwoButtons, background, "..\\..\\x.png\n9"), false, true},
+      {"up and back into the folder", Replace(kTwoButtons, background, "data\\..\\data\\Sun.png\n9"), false,
+       true},
+      {"a link leading out of the folder", Replace(kTwoButtons, background, "data\\away.png\n9"), false,
+       true},
+      {"a drive letter", Replace(kTwoButtons, "data\\gameover.png", "C:\\game\\data\\gameover.png"), false},
+      {"a drive-relative name", Replace(kTwoButtons, "data\\gameover.png", "C:data\\gameover.png"), false},
+      {"a backslash-rooted picture", Replace(kTwoButtons, "data\\gameover.png", "\\data\\gameover.png"),
+       false},
+      {"an absolute target", Replace(kTwoButtons, "wdata\\site.url", (Dir / "wdata/site.url").string()),
+       false},
+      {"a target up two folders", Replace(kTwoButtons, "wdata\\site.url", "..\\..\\site.url"), false},
+      {"a link that stays inside", Replace(kTwoButtons, "wdata\\site.url", "wdata\\sub\\inside.url"), true},
+      {"a web address", Replace(kTwoButtons, "wdata\\site.url", "https://tumblewick.example/more"), true},
+      {"a plain web address", Replace(kTwoButtons, "wdata\\site.url", "HTTP://tumblewick.example"), true},
+      {"a mail address", Replace(kTwoButtons, "wdata\\site.url", "mailto:team@tumblewick.example"), true},
+      {"a file address", Replace(kTwoButtons, "wdata\\site.url", "file:///etc/passwd"), false},
+      {"another scheme", Replace(kTwoButtons, "wdata\\site.url", "ftp://tumblewick.example"), false},
+      {"an address with a blank", Replace(kTwoButtons, "wdata\\site.url", "https://a b"), false},
+  };
+  for (const Case& c : cases) {
+    WriteConfig(c.config);
+    const int64_t readBefore = EngineFilesRead();
+    EXPECT_EQ(Loaded().FEnabled, c.enabled) << c.what;
+    if (c.badBackground) {
+      EXPECT_EQ(EngineFilesRead(), readBefore) << c.what << ": the file was read";
+    }
+  }
+}
+
+// Every number is range-checked: rectangles on the 800 x 600 screen, the countdown's place on it,
+// colours 0..255, at most an hour of countdown, at most 64 buttons.
+TEST_F(ShareScreenTest, NumbersOutOfRangeDisableTheScreen) {
+  StartAtMenu();
+  const std::string exitNormal = "350 500 100 50\n350 500 100 50\ndata";
+  struct Case {
+    const char* what;
+    std::string config;
+    bool enabled;
+  } cases[] = {
+      {"a rectangle filling the screen", Replace(kTwoButtons, "100 100 200 50", "0 0 800 600"), true},
+      {"left at the largest int", Replace(kTwoButtons, "100 100 200 50", "2147483647 100 200 50"), false},
+      {"top at the smallest int", Replace(kTwoButtons, "90 90 220 60", "90 -2147483648 220 60"), false},
+      {"height at the largest int",
+       Replace(kTwoButtons, exitNormal, "350 500 100 2147483647\n350 500 100 50\ndata"), false},
+      {"a negative width", Replace(kTwoButtons, "100 100 200 50", "100 100 -200 50"), false},
+      {"one pixel past the right edge", Replace(kTwoButtons, "100 100 200 50", "601 100 200 50"), false},
+      {"one pixel past the bottom", Replace(kTwoButtons, "345 495 110 60", "345 541 110 60"), false},
+      {"a waiting rectangle off the screen",
+       Replace(kTwoButtons, exitNormal, "350 500 100 50\n350 500 100 -1\ndata"), false},
+      {"the countdown left of the screen", Replace(kTwoButtons, "400 300\n", "-1 300\n"), false},
+      {"the countdown below the screen", Replace(kTwoButtons, "400 300\n", "400 601\n"), false},
+      {"a negative countdown", Replace(kTwoButtons, "\n5\n", "\n-5\n"), false},
+      {"an hour of countdown", Replace(kTwoButtons, "\n5\n", "\n3600\n"), true},
+      {"longer than an hour", Replace(kTwoButtons, "\n5\n", "\n3601\n"), false},
+      {"a colour of 256", Replace(kTwoButtons, "255 128 0", "256 128 0"), false},
+      {"a negative colour", Replace(kTwoButtons, "255 128 0", "255 128 -1"), false},
+      {"a countdown size of the screen", Replace(kExitOnly, "TRUE\n33\n", "TRUE\n600\n"), true},
+      {"a countdown size larger than the screen", Replace(kExitOnly, "TRUE\n33\n", "TRUE\n2147483647\n"),
+       false},
+      {"65 buttons", Replace(kExitOnly, "1\n", "65\n"), false},
+  };
+  for (const Case& c : cases) {
+    WriteConfig(c.config);
+    EXPECT_EQ(Loaded().FEnabled, c.enabled) << c.what;
+  }
+}
+
+// The file itself: a folder or a FIFO in its place, or a file over its size limit, is no file.
+TEST_F(ShareScreenTest, AConfigThatIsNoRegularFileOrTooLargeDisablesTheScreen) {
+  StartAtMenu();
+  const std::filesystem::path config = Dir / "wdata" / "config.ini";
+  std::filesystem::create_directory(config);
+  EXPECT_FALSE(Loaded().FEnabled) << "a folder";
+  std::filesystem::remove(config);
+  ASSERT_EQ(::mkfifo(config.c_str(), 0600), 0);
+  EXPECT_FALSE(Loaded().FEnabled) << "a FIFO";
+  std::filesystem::remove(config);
+  WriteConfig(std::string(kTwoButtons) + std::string(kMaxConfigFileBytes, ' '));
+  EXPECT_FALSE(Loaded().FEnabled) << "over the size limit";
+  WriteConfig(kTwoButtons);
+  EXPECT_TRUE(Loaded().FEnabled);
+}
+
+TEST_F(ShareScreenTest, AButtonOpensAWebAddressDirectly) {
+  EnterPromo(Replace(kTwoButtons, "wdata\\site.url", "https://tumblewick.example/more"));
+  ASSERT_TRUE(ShareScreen->FEnabled);
+  const size_t before = ShellOpenLog().size();
+  ClickAt(-8, 7);
+  const auto opened = ShellOpenLog();
+  ASSERT_EQ(opened.size(), before + 1);
+  EXPECT_EQ(opened.back(), "https://tumblewick.example/more");
 }
 
 TEST_F(ShareScreenTest, ButtonsAndTheCountdownSize) {

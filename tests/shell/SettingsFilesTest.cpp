@@ -1,5 +1,7 @@
 // The start-up files: exact default bytes on a fresh start, damaged files kept aside and replaced,
 // atomic rewrites.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -148,6 +150,24 @@ TEST_F(SettingsFilesTest, UnreadableOrUnwritableFilesDoNotStopTheStart) {
   EXPECT_EQ(Records[0].Score, 1000);
   EXPECT_TRUE(std::filesystem::is_directory(Settings_())) << "an unreadable file is left alone";
   EXPECT_FALSE(std::filesystem::exists(Records_()));
+}
+
+// A FIFO in place of a start-up file would block a plain open until someone writes to it: it is
+// refused at once like a folder, and the high scores come from their backup.
+TEST_F(SettingsFilesTest, FifosInPlaceOfTheFilesNeverBlockTheStart) {
+  Bytes backup = DefaultRecordsBytes();
+  backup[12] = 0x77;
+  WriteBytes(Records_() + ".bak", backup);
+  for (const std::string& path : {Settings_(), Records_(), FilePath("data/boss.dat")})
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+  Settings.MusicOn = 0;
+  EXPECT_NO_THROW(Load());
+  EXPECT_EQ(Settings.MusicOn, 1);
+  EXPECT_EQ(Records[0].Score, 1000 - 0xE8 + 0x77);
+  EXPECT_EQ(RestartRecord.Restarted, 0);
+  EXPECT_EQ(GameState, gsNone);
+  for (const std::string& path : {Settings_(), Records_(), FilePath("data/boss.dat")})
+    EXPECT_TRUE(std::filesystem::is_fifo(path)) << path << " is left alone";
 }
 
 TEST_F(SettingsFilesTest, ATornRestartRecordMeansAFreshStart) {
