@@ -11,3 +11,14 @@ bool SpriteShown(THandle sprite) {
 float SpriteAlpha(THandle sprite) {
   return TheScene().sprites.at(sprite).a;
 }
+
+Vector3 CameraInEngine() {
+  return TheScene().camera;
+}
+
+int ShownParticles() {
+  int count = 0;
+  for (const auto& [handle, system] : TheScene().systems)
+    if (system.shown) count += int(system.particles.size());
+  return count;
+}

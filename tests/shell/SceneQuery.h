@@ -5,3 +5,8 @@
 
 bool SpriteShown(THandle sprite);
 float SpriteAlpha(THandle sprite);
+
+// Where the engine's camera stands.
+Vector3 CameraInEngine();
+// Particles alive in the shown particle systems.
+int ShownParticles();
