@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Between the screens, as a player runs into them (seed 1): leaving a game for the menu leaves no
+# Between the screens, as a player runs into them: leaving a game for the menu leaves no
 # text of it behind; leaving during the ship's descent shows the menu from the resting view; a level
 # replayed after a time-over rings the sand clock's warning once, not twice; the shipped link files
 # open their addresses.
@@ -63,11 +63,11 @@ dark = [y for y in range(0, 100) if max(max(p) for p in picture[y][600:800]) < 4
 assert not dark, "rows %d..%d at the top right are black: the view is still raised" % (dark[0], dark[-1])
 PY
 
-# Left standing, the hero loses level 1 to the clock and replays it: on the replay the warning rings
-# once as the glass enters its red pictures and then once per 63-frame pulse.
+# Left standing (seed 15), the hero loses level 1 to the clock and replays it: on the replay the
+# warning rings once as the glass enters its red pictures and then once per 63-frame pulse.
 fresh_game
 printf '240 key 28\n' >"$work/input.txt"
-play 1 9900
+play 15 9900
 python3 - "$work/trace.jsonl" <<'PY'
 import json, sys
 rows = [json.loads(line) for line in open(sys.argv[1])]
@@ -77,7 +77,7 @@ assert replay, "the clock never ran out"
 later = [f for f in rings if f > replay[0]]
 assert later, "no warning on the replayed level"
 gaps = [b - a for a, b in zip(later, later[1:])]
-assert all(gap >= 62 for gap in gaps), "warnings on the replay at %r" % later
+assert len(later) >= 2 and all(gap >= 62 for gap in gaps), "warnings on the replay at %r" % later
 PY
 
 # The link items open the shipped link files: a letter to a friend, the online high-score page.

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "engine/EngineDebug.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
@@ -190,10 +191,10 @@ TEST_F(BetweenScreensTest, EveryPauseShowsThePausePicture) {
 // A game started at once after the intro does not show the intro's spiral still drifting.
 TEST_F(BetweenScreensTest, StartingAGameClearsTheIntroSpiral) {
   StartAtMenu();
-  ASSERT_GT(ShownParticles(), 0);
+  ASSERT_GT(ShownParticles(ClotParticles), 0);
   Press(keyEnter);
   ASSERT_EQ(GameState, gsPlaying);
-  EXPECT_EQ(ShownParticles(), 0);
+  EXPECT_EQ(ShownParticles(ClotParticles), 0);
 }
 
 // Without its link file a link item does nothing at all: no opening, no minimising, no restart.

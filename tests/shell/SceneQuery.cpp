@@ -22,3 +22,8 @@ int ShownParticles() {
     if (system.shown) count += int(system.particles.size());
   return count;
 }
+
+int ShownParticles(THandle system) {
+  const auto it = TheScene().systems.find(system);
+  return it != TheScene().systems.end() && it->second.shown ? int(it->second.particles.size()) : 0;
+}
