@@ -159,3 +159,6 @@ void ShowGameSprites();
 void HideGameSprites();
 void BringGameSpritesFront();
 void SendGameSpritesBack();
+// Everything of the game off the screen, clouds and particle effects included: the way back to
+// the menus.
+void HideGameScene();

@@ -136,7 +136,6 @@ void ShowGameSprites() {
   iSpriteShow(game.FUfoSprite);
   iSpriteShow(game.FSandclock.FSprite);
   game.ShowLifeIcons();
-  for (const TCloud& cloud : game.FClouds) iSpriteShow(cloud.Sprite);
   game.ShowParticles(true);
 }
 
@@ -159,8 +158,12 @@ void HideGameSprites() {
   iSpriteHide(game.FUfoSprite);
   iSpriteHide(game.FLevelCompleteSprite);
   iSpriteHide(game.FPauseSprite);
-  for (const TCloud& cloud : game.FClouds) iSpriteHide(cloud.Sprite);
-  game.ShowParticles(false);
+}
+
+void HideGameScene() {
+  HideGameSprites();
+  for (const TCloud& cloud : Game->FClouds) iSpriteHide(cloud.Sprite);
+  Game->ShowParticles(false);
 }
 
 void BringGameSpritesFront() {

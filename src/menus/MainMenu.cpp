@@ -117,7 +117,7 @@ void TMainMenu::UpdateHighlights() {
 }
 
 void ShowMenuSceneAfterGame() {
-  HideGameSprites();
+  HideGameScene();
   // The ship's descent raises the view; the menus are seen from the resting camera.
   CameraLocation = Vector3(0, 0, -10);
   iCameraLocationSet(Camera, CameraLocation);

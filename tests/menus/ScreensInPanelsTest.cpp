@@ -173,7 +173,8 @@ TEST_F(ScreensInPanelsTest, CentredTextsSitOverTheirMiddle) {
   Frame();
 
   StartNewGame();
-  Frames(2);
+  Frames(210);
+  ASSERT_FALSE(Game->FIntro) << "the ship's arrival is over";
   Game->FTimeOver = true;
   Game->FTimeOverTimer = 2;
   Frame();
