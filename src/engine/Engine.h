@@ -68,6 +68,8 @@ void iParticleAirResistanceSet(THandle system, float resistance);
 void iParticleColorSet(THandle system, const Vector3& from, const Vector3& to);
 void iParticleLifeTimeSet(THandle system, float seconds);
 void iParticleShow(THandle system);
+// Hides the system and lets its living particles go, so showing it again starts empty.
+void iParticleHide(THandle system);
 void iParticleDestroy(THandle system);
 THandle iParticleEmitterCreate(THandle system);
 void iParticleEmitterLocationSet(THandle emitter, const Vector3& location);

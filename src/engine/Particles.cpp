@@ -130,6 +130,13 @@ void iParticleShow(THandle system) {
   if (ParticleSystem* s = FindSystem(system)) s->shown = true;
 }
 
+void iParticleHide(THandle system) {
+  if (ParticleSystem* s = FindSystem(system)) {
+    s->shown = false;
+    s->particles.clear();
+  }
+}
+
 void iParticleDestroy(THandle system) {
   Scene& s = TheScene();
   s.systems.erase(system);

@@ -54,6 +54,8 @@ class TGame {
   int BackgroundIndex() const;
   // Hides all life icons and shows one per life left.
   void ShowLifeIcons();
+  // Shows or hides every particle effect of the game.
+  void ShowParticles(bool shown);
 
   int32_t FScore = Mask(0);
   int32_t FLevel = Mask(0);
@@ -157,3 +159,6 @@ void ShowGameSprites();
 void HideGameSprites();
 void BringGameSpritesFront();
 void SendGameSpritesBack();
+// Everything of the game off the screen, clouds and particle effects included: the way back to
+// the menus.
+void HideGameScene();

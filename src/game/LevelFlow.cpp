@@ -60,7 +60,7 @@ void TGame::StartLevel() {
   FTimeOverTimer = -1;
   FLevelDone = false;
   FLevelDoneTimer = -1;
-  iSpriteColorSet(FSandclock.FSprite, 1, 1, 1, 1);
+  FSandclock.Reset();
   MakeFullScreenPictures();
   RemakeDialogPanel(ExitMenu->FBackground, 3, Vector2(10, 8));
   RemakeDialogPanel(RecordInputMenu->FBackground, 2, Vector2(12, 12));
@@ -91,6 +91,28 @@ void TGame::ClearLevel() {
   MainForm->StopMusic("2");
 }
 
+// The game's particle effects: the ship's exhaust, the hero's jet, dust and missiles, the diamonds'
+// sparkle and the walkers' puffs. Hiding lets the particles in flight go.
+void TGame::ShowParticles(bool shown) {
+  auto apply = [shown](THandle system) {
+    if (system == 0) return;
+    if (shown)
+      iParticleShow(system);
+    else
+      iParticleHide(system);
+  };
+  apply(FExhaustParticles);
+  apply(FHero.FJetParticles);
+  apply(FHero.FDustParticles);
+  for (const auto& missile : FHero.FMissiles) {
+    if (!missile) continue;
+    for (int k = 1; k <= 4; ++k) apply(missile->FTrailParticles[k]);
+    apply(missile->FFlashParticles);
+  }
+  for (const auto& bonus : FBonuses) apply(bonus->FParticles);
+  for (const auto& walker : FEnemies) apply(walker->FPuffParticles);
+}
+
 void TGame::ResetGame() {
   ClearLevel();
   SetScore(0);
@@ -114,6 +136,7 @@ void ShowGameSprites() {
   iSpriteShow(game.FUfoSprite);
   iSpriteShow(game.FSandclock.FSprite);
   game.ShowLifeIcons();
+  game.ShowParticles(true);
 }
 
 void HideGameSprites() {
@@ -135,6 +158,12 @@ void HideGameSprites() {
   iSpriteHide(game.FUfoSprite);
   iSpriteHide(game.FLevelCompleteSprite);
   iSpriteHide(game.FPauseSprite);
+}
+
+void HideGameScene() {
+  HideGameSprites();
+  for (const TCloud& cloud : Game->FClouds) iSpriteHide(cloud.Sprite);
+  Game->ShowParticles(false);
 }
 
 void BringGameSpritesFront() {

@@ -31,6 +31,14 @@ void TSandclock::Init() {
   FPhase = 0;
 }
 
+// A new level starts full, white and with the pulse at rest, so the warning of the level before
+// neither carries over nor rings early.
+void TSandclock::Reset() {
+  if (FFrame >= 1 && FFrame < kFrameCount) ShowFrame(kFrameCount);
+  FPhase = 0;
+  iSpriteColorSet(FSprite, 1, 1, 1, 1);
+}
+
 void TSandclock::Update() {
   int32_t n = SandclockFrameFor(Game->FTimeLeft, Game->FTimeLimit);
   if (n != 0 && n != FFrame) ShowFrame(n);

@@ -11,6 +11,7 @@ class TSandclock {
   static constexpr int kFrameCount = 7;
 
   void Init();
+  void Reset();
   void Update();
 
   THandle FSprite = 0;

@@ -196,6 +196,7 @@ void ConfirmExit() {
   ShareScreen = new TShareScreen();
   ShareScreen->Load();
   GameState = gsPromo;
+  iSpriteShow(CursorSprite);
 }
 
 void BackToMainMenu() {
@@ -239,7 +240,7 @@ void ShowRecordsAfterSend() {
   iPrintsHide();
   ExitMenu->Hide();
   MainMenu->Show();
-  HideGameSprites();
+  ShowMenuSceneAfterGame();
   Game->ResetGame();
   GameState = gsMainMenu;
   MainMenu->Show();

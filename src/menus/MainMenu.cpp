@@ -7,6 +7,7 @@
 #include "menus/OptMenu.h"
 #include "menus/RecordsMenu.h"
 #include "platform/Platform.h"
+#include "promo/GoToLink.h"
 #include "shell/Globals.h"
 #include "shell/MainForm.h"
 #include "shell/Packs.h"
@@ -47,9 +48,19 @@ void HideMenuScene() {
   for (TMenuRaven* raven : MenuRavens) iSpriteHide(raven->FSprite);
 }
 
+void ShowMenuSceneSprites() {
+  iSpriteShow(BackgroundSprite);
+  iSpriteShow(DecorSprite);
+  for (THandle sprite : MenuFigureSprites()) iSpriteShow(sprite);
+  iSpriteShow(SunSprite);
+  iSpriteShow(CloudSprite);
+}
+
 // In a window the desktop opens the link at once; in full screen the game would be covered, so the
-// request is carried over a restart into a window-less start that opens it.
+// request is carried over a restart into a window-less start that opens it. Without its link file
+// the item does nothing: no minimising, no restart for nothing.
 void OpenLink(const char* fileName, uint8_t TRestartRecord::*flag) {
+  if (!GameFileExists(fileName)) return;
   if (Settings.Windowed) {
     PlatformMinimiseWindow();
     ShellOpen(fileName);
@@ -105,10 +116,21 @@ void TMainMenu::UpdateHighlights() {
   }
 }
 
+void ShowMenuSceneAfterGame() {
+  HideGameScene();
+  // The ship's descent raises the view; the menus are seen from the resting camera.
+  CameraLocation = Vector3(0, 0, -10);
+  iCameraLocationSet(Camera, CameraLocation);
+  iPrintsHide();
+  ShowMenuSceneSprites();
+}
+
 void StartNewGame() {
   iSpriteHide(CursorSprite);
   MainMenu->Hide();
   iPrintsHide();
+  // The intro's spiral may still be drifting when the first game starts at once.
+  iParticleHide(ClotParticles);
   GameState = gsLevelStart;
   HideMenuScene();
   MainForm->StopMusic("1");

@@ -35,5 +35,9 @@ void OpenExitMenu();
 void OpenTellAFriend();
 void OpenSubscribe();
 
+// The way back from a game to the menus: every sprite, particle and print of the game goes, the
+// view comes to rest and the menu scene shows again.
+void ShowMenuSceneAfterGame();
+
 // Runs the action of item 1..8.
 void RunMainMenuItem(uint8_t item);

@@ -7,7 +7,6 @@
 #include "menus/ExitMenu.h"
 #include "menus/KeyName.h"
 #include "menus/MainMenu.h"
-#include "menus/MenuFigures.h"
 #include "menus/MenuText.h"
 #include "shell/Globals.h"
 #include "shell/Input.h"
@@ -31,14 +30,6 @@ const std::vector<TText>& FixedTexts() {
       {std::string(17, '_'), -5.7f, -2.0f, 0.6f},
   };
   return texts;
-}
-
-void ShowMenuSceneAgain() {
-  iSpriteShow(BackgroundSprite);
-  iSpriteShow(DecorSprite);
-  for (THandle sprite : MenuFigureSprites()) iSpriteShow(sprite);
-  iSpriteShow(SunSprite);
-  iSpriteShow(CloudSprite);
 }
 
 void RunItem(uint8_t item) {
@@ -69,8 +60,7 @@ void TRecordInputMenu::Show() {
 
 void TRecordInputMenu::Hide() {
   iSpriteHide(FBackground);
-  HideGameSprites();
-  ShowMenuSceneAgain();
+  ShowMenuSceneAfterGame();
 }
 
 void TRecordInputMenu::MoveSelection(bool Up) {
@@ -187,8 +177,7 @@ void CheckNewRecord() {
     RecordInputMenu->Show();
     return;
   }
-  HideGameSprites();
-  ShowMenuSceneAgain();
+  ShowMenuSceneAfterGame();
   Game->ResetGame();
   GameState = gsMainMenu;
   MainMenu->Show();

@@ -67,6 +67,9 @@ void TMainForm::ThreeImpactRun() {
     TrackPointer();
     HandleClicks();
     DrawScreenOfState();
+    // However the game came to be paused (keys, the window minimised or left, the boss key), the
+    // pause picture says so.
+    if (GameState == gsPaused) iSpriteShow(Game->FPauseSprite);
     if (MenuScene) RunMenuScene();
     if (GameState == gsPlaying) Game->Update();
     if (GameState == gsLevelStart) {

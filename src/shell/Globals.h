@@ -33,6 +33,8 @@ extern THandle BackgroundSprite;
 extern THandle DecorSprite;
 extern THandle Font;
 extern THandle CursorSprite;
+// The pointer's draw priority: in front of everything, priority 0 included.
+inline constexpr int32_t kPointerPriority = -1;
 extern THandle GameOverSprite;
 extern THandle LoadingSprite;
 extern THandle MenuChangeSound;

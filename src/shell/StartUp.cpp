@@ -148,12 +148,13 @@ void ShowMenuScene() {
   for (TMenuRaven* raven : MenuRavens) iSpriteShow(raven->FSprite);
 }
 
-// The pointer goes in the front layer, where the menu items are: made after them, it is drawn over
-// them (behind them it would vanish whenever it points at an item).
+// The pointer has a layer of its own in front of the front layer: the dialog panels made anew for
+// every level and the closing screen's pictures are created after it, and within one layer the
+// later sprite covers the earlier.
 void ShowCursor() {
   iSpriteLocationSet(CursorSprite, Vector2(0.5f, 0.5f));
   iSpriteShow(CursorSprite);
-  iSpritePrioritySet(CursorSprite, 0);
+  iSpritePrioritySet(CursorSprite, kPointerPriority);
 }
 
 // A fresh start plays the intro; any other start shows the scene at once.

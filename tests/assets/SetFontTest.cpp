@@ -62,17 +62,29 @@ TEST_F(AssetSetFont, EveryPrintedCharacterHasAnInkedGlyphInsideTheAtlas) {
   }
 }
 
-// The high-score table lines names and scores up in columns ("%10s   %6d") and the name entry
-// centres a text by its length alone, so every character, the blank included, moves the pen alike.
-TEST_F(AssetSetFont, IsMonospaced) {
+// Letters keep their own widths, so words read as words: a narrow letter moves the pen far less
+// than a wide one. Digits share one width, so the high-score table's scores line up, and the blank
+// is narrower than a digit but not a sliver.
+TEST_F(AssetSetFont, LettersAreProportionalAndFiguresTabular) {
   ASSERT_GE(font.size(), size_t(kFontAtlasOffset));
-  const int advance = Glyph(' ').advance;
-  EXPECT_GT(advance, 0);
-  for (int code = 33; code <= 0xBF; ++code) {
-    if (code <= 126 || code >= 0x80) {
-      EXPECT_EQ(Glyph(code).advance, advance) << code;
-    }
-  }
+  const struct {
+    char narrow, wide;
+  } pairs[] = {{'I', 'M'}, {'i', 'm'}, {'!', 'W'}, {'\xA3' /* г */, '\xB8' /* ш */}, {'.', '\x86' /* Ж */}};
+  for (const auto& p : pairs)
+    EXPECT_LT(Glyph(uint8_t(p.narrow)).advance * 3, Glyph(uint8_t(p.wide)).advance * 2)
+        << int(uint8_t(p.narrow)) << " against " << int(uint8_t(p.wide));
+  const int figure = Glyph('0').advance;
+  for (int code = '1'; code <= '9'; ++code) EXPECT_EQ(Glyph(code).advance, figure) << code;
+  EXPECT_LT(Glyph(' ').advance, figure);
+  EXPECT_GT(Glyph(' ').advance * 2, figure);
+}
+
+// A row of underscores draws one unbroken line: each bar reaches past its advance on both sides.
+TEST_F(AssetSetFont, UnderscoresJoinIntoOneLine) {
+  ASSERT_GE(font.size(), size_t(kFontAtlasOffset));
+  const GlyphRecord bar = Glyph('_');
+  EXPECT_LT(bar.bearingX, 0);
+  EXPECT_GT(bar.bearingX + bar.w, bar.advance);
 }
 
 // A capital and its small letter are different pictures (small = capital + 32).

@@ -109,4 +109,26 @@ TEST_F(SandclockTest, NextLevelStartsWhiteAtTheFullPicture) {
   EXPECT_EQ(Game->FSandclock.FFrame, 7);
 }
 
+// A level that ends with the glass pulsing mid-way leaves neither its picture nor its pulse phase
+// to the next: entering picture 2 there rings once, and the next ring is a whole pulse later.
+TEST_F(SandclockTest, NextLevelStartsTheWarningFromRest) {
+  SetTimeToPicture(3);
+  Frames(3);
+  ASSERT_EQ(Game->FSandclock.FFrame, 2);
+  Frames(61);
+  ASSERT_GT(Game->FSandclock.FPhase, 6.0);
+  Game->ClearLevel();
+  StartLevel();
+  EXPECT_EQ(Game->FSandclock.FFrame, 7);
+  EXPECT_EQ(Game->FSandclock.FPhase, 0);
+  PlayArrival();
+  warnings_.clear();
+  SetTimeToPicture(3);
+  Frames(3);
+  ASSERT_EQ(Game->FSandclock.FFrame, 2);
+  Frames(70);
+  ASSERT_EQ(warnings_.size(), 2u);
+  EXPECT_EQ(warnings_[1] - warnings_[0], 62);
+}
+
 }  // namespace

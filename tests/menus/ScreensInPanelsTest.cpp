@@ -38,14 +38,14 @@ class ScreensInPanelsTest : public ShellTest {
     return picture;
   }
 
-  // The smallest box around every pixel that the prints change.
-  TBox TextBox() {
+  // The smallest box around every pixel that the prints change, in the rows top..bottom.
+  TBox TextBox(int top = 0, int bottom = 599) {
     SDL_Surface* with = Shoot("with.png");
     iPrintsHide();
     SDL_Surface* without = Shoot("without.png");
     TBox box;
     if (with && without) {
-      for (int y = 0; y < 600; ++y) {
+      for (int y = std::max(top, 0); y <= std::min(bottom, 599); ++y) {
         const uint32_t* a =
             reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(with->pixels) + y * with->pitch);
         const uint32_t* b =
@@ -71,6 +71,16 @@ class ScreensInPanelsTest : public ShellTest {
     EXPECT_TRUE(left <= text.Left && text.Right <= right && top <= text.Top && text.Bottom <= bottom)
         << screen << ": texts span " << text.Left << ".." << text.Right << " x " << text.Top << ".."
         << text.Bottom << ", the panel's inside " << left << ".." << right << " x " << top << ".." << bottom;
+  }
+
+  // The box of the line printed at height y with scale s: its cell hangs 1.25 s units below y.
+  TBox LineBox(float y, float s) { return TextBox(int(300 - 25 * y), int(300 - 25 * (y - 1.25f * s))); }
+
+  // The line's ink is centred on x within 20 pixels.
+  static void CheckCentred(const std::string& what, const TBox& box, float x) {
+    ASSERT_FALSE(box.Empty()) << what << " printed nothing";
+    const double middle = (box.Left + box.Right) / 2.0;
+    EXPECT_NEAR(middle, 400 + 25 * x, 20) << what << " spans " << box.Left << ".." << box.Right;
   }
 };
 
@@ -134,6 +144,42 @@ TEST_F(ScreensInPanelsTest, EveryTextSitsInsideItsPanel) {
   SetField(RecordInputMenu->FName, wide);
   Frame();
   CheckInside("name entry", TextBox(), 12, 12);
+}
+
+// Texts written at a place that centres them come out centred: the questions over the middle of
+// their box, "TIME IS OVER!" over the middle of the screen.
+TEST_F(ScreensInPanelsTest, CentredTextsSitOverTheirMiddle) {
+  StartAtMenu();
+  struct Line {
+    uint8_t state;
+    const char* text;
+    float y, scale;
+  } lines[] = {
+      {gsExitQuestion, "Выйти из игры?", 1.0f, 0.7f}, {gsClearRecordsQuestion, "Очистить", 1.5f, 0.7f},
+      {gsClearRecordsQuestion, "рекорды?", 0, 0.7f},  {gsSendQuestion, "Отправить результат", 2.0f, 0.5f},
+      {gsSendQuestion, "на страницу", 1.0f, 0.5f},    {gsSendQuestion, "рекордов?", 0, 0.5f},
+      {gsSending, "Пожалуйста", 1.0f, 0.7f},          {gsSending, "подождите...", -0.5f, 0.7f},
+      {gsSendFailed, "Невозможно", 3.0f, 0.5f},       {gsSendFailed, "подключиться", 2.0f, 0.5f},
+      {gsSendFailed, "к серверу.", 1.0f, 0.5f},       {gsSendFailed, "Продолжить?", 0, 0.5f},
+  };
+  for (const Line& line : lines) {
+    GameState = line.state;
+    ExitMenu->Show();
+    Frame();
+    CheckCentred(line.text, LineBox(line.y, line.scale), 0);
+  }
+  ExitMenu->Hide();
+  GameState = gsMainMenu;
+  Frame();
+
+  StartNewGame();
+  Frames(210);
+  ASSERT_FALSE(Game->FIntro) << "the ship's arrival is over";
+  Game->FTimeOver = true;
+  Game->FTimeOverTimer = 2;
+  Frame();
+  ASSERT_TRUE(IsPrinted("TIME IS OVER!"));
+  CheckCentred("TIME IS OVER!", LineBox(0, 1), 0);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(InputTest, PlayStartsANewGame) {
   EXPECT_FALSE(Shown(BackgroundSprite));
 }
 
-// A link file beside the game opens its address; a missing one opens nothing.
+// A link file beside the game opens its address; a missing one does nothing, not even minimise.
 TEST_F(InputTest, LinkItemsInAWindowOpenTheirFileAndMinimise) {
   struct Case {
     float x, y;
@@ -127,7 +127,7 @@ TEST_F(InputTest, LinkItemsInAWindowOpenTheirFileAndMinimise) {
     if (c.present) {
       EXPECT_EQ(ShellOpenLog().back(), address);
     }
-    EXPECT_EQ(PlatformWindowState(), WindowState::Minimised);
+    EXPECT_EQ(PlatformWindowState(), c.present ? WindowState::Minimised : WindowState::Normal);
     EXPECT_EQ(GameState, gsMainMenu);
     Host->Close();
     Host.reset();

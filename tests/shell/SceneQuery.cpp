@@ -11,3 +11,19 @@ bool SpriteShown(THandle sprite) {
 float SpriteAlpha(THandle sprite) {
   return TheScene().sprites.at(sprite).a;
 }
+
+Vector3 CameraInEngine() {
+  return TheScene().camera;
+}
+
+int ShownParticles() {
+  int count = 0;
+  for (const auto& [handle, system] : TheScene().systems)
+    if (system.shown) count += int(system.particles.size());
+  return count;
+}
+
+int ShownParticles(THandle system) {
+  const auto it = TheScene().systems.find(system);
+  return it != TheScene().systems.end() && it->second.shown ? int(it->second.particles.size()) : 0;
+}

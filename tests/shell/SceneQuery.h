@@ -5,3 +5,9 @@
 
 bool SpriteShown(THandle sprite);
 float SpriteAlpha(THandle sprite);
+
+// Where the engine's camera stands.
+Vector3 CameraInEngine();
+// Particles alive in the shown particle systems, or in one system when it is shown.
+int ShownParticles();
+int ShownParticles(THandle system);

@@ -45,7 +45,7 @@ TEST_F(WindowEventsTest, MinimiseOrDeactivationPausesPlay) {
     ASSERT_EQ(GameState, gsPlaying);
     Frame({Window(event)});
     EXPECT_EQ(GameState, gsPaused);
-    EXPECT_EQ(Shown(Game->FPauseSprite), event == WindowEvent::Deactivate);
+    EXPECT_TRUE(Shown(Game->FPauseSprite));
     Frame({Window(WindowEvent::Restore)});
     EXPECT_EQ(GameState, gsPaused) << "restoring does not resume";
     Host->Close();

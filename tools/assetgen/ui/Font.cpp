@@ -1,7 +1,8 @@
 // The game's bitmap font: every glyph of the MIK code page rendered white (coverage only) from
-// DejaVu Sans Bold at a 64-pixel line, so the engine can tint and scale it sharply.
-// The font is monospaced: the screens line texts up in columns ("%10s   %6d" in the high-score
-// table) and centre a text of n letters by moving it left by a fixed amount per letter.
+// DejaVu Sans Bold, so the engine can tint and scale it sharply. Letters keep their own widths, so
+// words read as words, and the size is chosen so that the screens' written positions centre the
+// texts they centre. Every print adds a spacing of 0.1 units per unit of scale after each letter;
+// the advances leave that much out, so printed words keep the letter fit of the typeface.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -16,13 +17,20 @@
 namespace {
 
 constexpr int kLineHeight = 64;
-// Glyphs are drawn larger than a typographic line would allow (descenders reach a little below the
-// line), so the letters fill their monospaced cells instead of floating in wide gaps.
-constexpr int kEmPixels = 66;
+// The letters fill their line: a capital is 52 pixels of the 64, accents and descenders reach a
+// little beyond.
+constexpr int kEmPixels = 71;
 constexpr int kAtlasWidth = 1024;
 constexpr int kPadding = 2;
-constexpr int kCell = 52;       // every glyph's advance
-constexpr int kCellMargin = 4;  // wide letters are narrowed to leave this much to their neighbours
+// The print spacing of 0.1 units at scale 1 in pixels of the line (a line is 1.25 units).
+constexpr int kPrintSpacing = 5;
+// The blank is half an em: between the typeface's narrow blank and a digit's width, so words stay
+// together and a number padded with blanks ends close to the column of one padded with digits.
+constexpr int kBlankAdvance = kEmPixels / 2 - kPrintSpacing;
+// The underscore is a bar that overlaps its neighbours, so a row of them draws one unbroken line
+// over the print spacing.
+constexpr int kUnderscoreAdvance = 52;
+constexpr int kUnderscoreOverlap = 12;
 
 // The Unicode character of a MIK code, 0 when the code has no letter.
 uint32_t MikToUnicode(int code) {
@@ -36,25 +44,16 @@ struct Glyph {
   std::vector<uint8_t> coverage;
 };
 
-void Load(FT_Face face, uint32_t ch, double narrow) {
-  FT_Matrix m{static_cast<FT_Fixed>(narrow * 0x10000), 0, 0, 0x10000};
-  FT_Set_Transform(face, &m, nullptr);
+Glyph Render(FT_Face face, uint32_t ch) {
   if (FT_Load_Char(face, ch, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
     throw std::runtime_error("font has no glyph for a needed character");
-}
-
-// One glyph, centred in its cell; letters wider than the cell are narrowed to fit.
-Glyph Render(FT_Face face, uint32_t ch) {
-  Load(face, ch, 1.0);
-  const double natural = face->glyph->advance.x / 64.0;
-  if (natural > kCell - kCellMargin) Load(face, ch, (kCell - kCellMargin) / natural);
   const FT_GlyphSlot slot = face->glyph;
   Glyph g;
   g.w = static_cast<int>(slot->bitmap.width);
   g.h = static_cast<int>(slot->bitmap.rows);
-  g.bearingX = slot->bitmap_left + static_cast<int>((kCell - slot->advance.x / 64.0) / 2 + 0.5);
+  g.bearingX = slot->bitmap_left;
   g.bearingY = slot->bitmap_top;
-  g.advance = kCell;
+  g.advance = static_cast<int>(slot->advance.x / 64.0 + 0.5) - kPrintSpacing;
   g.coverage.resize(static_cast<size_t>(g.w) * g.h);
   for (int row = 0; row < g.h; ++row)
     std::memcpy(&g.coverage[static_cast<size_t>(row) * g.w], slot->bitmap.buffer + row * slot->bitmap.pitch,
@@ -62,10 +61,10 @@ Glyph Render(FT_Face face, uint32_t ch) {
   return g;
 }
 
-// The underscore fills its whole cell, so a row of them draws one unbroken line.
-void WidenUnderscore(Glyph& g) {
-  g.bearingX = 0;
-  g.w = kCell;
+void MakeUnderscoreABar(Glyph& g) {
+  g.bearingX = -kUnderscoreOverlap / 2;
+  g.w = kUnderscoreAdvance + kUnderscoreOverlap;
+  g.advance = kUnderscoreAdvance;
   g.coverage.assign(static_cast<size_t>(g.w) * g.h, 255);
 }
 
@@ -117,7 +116,8 @@ void GenerateFont(Output& out) {
   std::vector<Glyph> glyphs(kFontGlyphCount);
   for (int code = 0; code < kFontGlyphCount; ++code)
     if (const uint32_t ch = MikToUnicode(code)) glyphs[code] = Render(face, ch);
-  WidenUnderscore(glyphs['_']);
+  MakeUnderscoreABar(glyphs['_']);
+  glyphs[' '].advance = kBlankAdvance;
   // The baseline sits where capital letters come out centred in the line.
   const int ascent = kLineHeight / 2 + glyphs['H'].bearingY / 2;
   const int atlasHeight = Pack(glyphs);

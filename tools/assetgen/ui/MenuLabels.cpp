@@ -47,13 +47,26 @@ void DrawBig(cairo_t* cr, const Item& item, double cx, double cy, bool highlight
   DrawTextCentred(cr, item.text, cx, cy, BigLook(highlighted));
 }
 
-// A small link: a rounded plate under the text, so it reads over the walking figures.
+// The warm halo of a lit plate, as the big items glow when lit: wide faint strokes under narrow
+// brighter ones.
+void DrawPlateGlow(cairo_t* cr, double x, double y, double w, double h) {
+  for (int ring = 6; ring >= 1; --ring) {
+    RoundedRect(cr, x, y, w, h, h / 2);
+    SetColour(cr, {1.0, 0.9, 0.35, 0.12});
+    cairo_set_line_width(cr, ring * 7.0);
+    cairo_stroke(cr);
+  }
+}
+
+// A small link: a rounded plate under the text, so it reads over the walking figures. Lit, the
+// plate turns a glowing gold and orange and its text white, like the big items' highlights.
 void DrawLink(cairo_t* cr, const Item& item, double cx, double cy, double textSize, bool highlighted) {
   const double w = (item.hoverX1 - item.hoverX0) * kSharpPixelsPerUnit;
   const double h = 60;
+  if (highlighted) DrawPlateGlow(cr, cx - w / 2, cy - h / 2, w, h);
   RoundedRect(cr, cx - w / 2, cy - h / 2, w, h, h / 2);
   if (highlighted)
-    FillVertical(cr, cy - h / 2, cy + h / 2, {1.0, 0.92, 0.55}, {1.0, 0.62, 0.25});
+    FillVertical(cr, cy - h / 2, cy + h / 2, {1.0, 0.86, 0.2}, {0.98, 0.42, 0.02});
   else
     FillVertical(cr, cy - h / 2, cy + h / 2, {0.55, 0.82, 1.0}, {0.25, 0.5, 0.9});
   StrokeInk(cr, 4);
@@ -62,7 +75,11 @@ void DrawLink(cairo_t* cr, const Item& item, double cx, double cy, double textSi
   look.outline = 3;
   look.shadow = false;
   look.top = highlighted ? Rgba{1, 1, 1} : Rgba{1, 1, 0.9};
-  look.bottom = highlighted ? Rgba{1, 0.95, 0.7} : Rgba{0.9, 0.95, 1};
+  look.bottom = highlighted ? Rgba{1, 1, 0.8} : Rgba{0.9, 0.95, 1};
+  if (highlighted) {
+    look.glow = 8;
+    look.glowColour = {1.0, 0.95, 0.6, 0.6};
+  }
   DrawTextCentred(cr, item.text, cx, cy, look);
 }
 

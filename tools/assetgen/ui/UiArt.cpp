@@ -7,4 +7,5 @@ void GenerateUiArt(Output& out) {
   GenerateHelpPages(out);
   GenerateScreens(out);
   GeneratePromo(out);
+  GenerateLinks(out);
 }

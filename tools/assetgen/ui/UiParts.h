@@ -9,6 +9,7 @@ void GenerateForms(Output& out);       // data/Forms.dat
 void GenerateHelpPages(Output& out);   // data/over1.png .. over7.png
 void GenerateScreens(Output& out);     // loading, game over, level complete, pause
 void GeneratePromo(Output& out);       // wdata/config.ini and its pictures
+void GenerateLinks(Output& out);       // the link files beside the program
 
 // Pixels per world unit of pictures drawn at twice their on-screen size.
 constexpr double kSharpPixelsPerUnit = 50.0;

@@ -1,0 +1,50 @@
+// The link files beside the program, Internet shortcuts that the desktop opens: the main menu's
+// "more games", "tell a friend" and "subscribe" items and the page opened when the game ends.
+#include <cstdio>
+#include <string>
+
+#include "UiParts.h"
+
+namespace {
+
+// The online high-score page of the default score server, until the game has a home page.
+constexpr const char* kScoresPage = "http://127.0.0.1:8075/cgi/version.pl?prg=Tumblewick&show&type=0";
+
+// Everything but the unreserved characters as %XX of its UTF-8 bytes.
+std::string PercentEncoded(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+Bytes Shortcut(const std::string& address) {
+  const std::string text = "[InternetShortcut]\r\nURL=" + address + "\r\n";
+  return Bytes(text.begin(), text.end());
+}
+
+// A letter the player sends to a friend; the mail program asks whom to send it to.
+std::string TellAFriendAddress() {
+  const std::string subject = "Поиграй в Tumblewick!";
+  const std::string body =
+      "Привет! Я играю в Tumblewick: маленький космонавт прыгает по летающим островам и собирает "
+      "алмазы, пока не кончилось время. Попробуй и ты!";
+  return "mailto:?subject=" + PercentEncoded(subject) + "&body=" + PercentEncoded(body);
+}
+
+}  // namespace
+
+void GenerateLinks(Output& out) {
+  out.WriteFile("tellafriend.url", Shortcut(TellAFriendAddress()));
+  for (const char* name : {"moregames.url", "subscribe.url", "play.url"})
+    out.WriteFile(name, Shortcut(kScoresPage));
+}
