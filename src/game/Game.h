@@ -54,6 +54,8 @@ class TGame {
   int BackgroundIndex() const;
   // Hides all life icons and shows one per life left.
   void ShowLifeIcons();
+  // The level-complete and pause pictures, made anew for every level (and for a restored one).
+  void MakeFullScreenPictures();
 
   int32_t FScore = Mask(0);
   int32_t FLevel = Mask(0);
@@ -148,8 +150,6 @@ class TGame {
   void RunRavens();
   void MoveClouds();
   void RunRings();
-
-  void MakeFullScreenPictures();
 };
 
 // The four procedures that show, hide and re-layer every sprite of the game at once.

@@ -64,8 +64,10 @@ void TMainForm::ThreeImpactRun() {
   // A file that cannot be written ends the action under way, never the game.
   try {
     ReadKeyboard();
+    if (FStopping) return;
     TrackPointer();
     HandleClicks();
+    if (FStopping) return;
     DrawScreenOfState();
     if (MenuScene) RunMenuScene();
     if (GameState == gsPlaying) Game->Update();

@@ -47,13 +47,18 @@ bool FileExists(const std::string& path) {
 }
 
 TReadResult ReadFileRecord(const std::string& path, void* data, size_t size) {
+  size_t got = 0;
+  return ReadFileBytes(path, data, size, got);
+}
+
+TReadResult ReadFileBytes(const std::string& path, void* data, size_t size, size_t& got) {
+  got = 0;
   int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) {
     if (errno == ENOENT) return TReadResult::Missing;
     Fail("cannot open", path);
   }
   char* bytes = static_cast<char*>(data);
-  size_t got = 0;
   while (got < size) {
     ssize_t n = ::read(fd, bytes + got, size - got);
     if (n < 0 && errno == EINTR) continue;

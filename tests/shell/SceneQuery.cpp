@@ -11,3 +11,7 @@ bool SpriteShown(THandle sprite) {
 float SpriteAlpha(THandle sprite) {
   return TheScene().sprites.at(sprite).a;
 }
+
+int32_t SpritePriority(THandle sprite) {
+  return TheScene().sprites.at(sprite).priority;
+}

@@ -5,3 +5,4 @@
 
 bool SpriteShown(THandle sprite);
 float SpriteAlpha(THandle sprite);
+int32_t SpritePriority(THandle sprite);
