@@ -233,7 +233,7 @@ void ReadGameRecord(const uint8_t* bytes, uint8_t state, TSavedGame& saved, TChe
 
   // A time over on level 1 leaves level 0 until the level start raises it again.
   check.Range(saved.Level, state == gsLevelStart ? 0 : 1, kHighestLevel, "the level");
-  check.Range(saved.Lives, 1, kMaxLives, "the lives");
+  check.Range(saved.Lives, 1, kMaxLives, "the number of lives");
   check.Range(saved.NewRecordRow, NeedsRecordRow(state) ? 1 : 0, 10, "the high-score row");
   check.Range(saved.Name.Length, 0, kMaxNameLength, "the name's length");
   for (const Vector2& place : saved.Backgrounds) {

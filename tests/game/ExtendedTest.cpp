@@ -113,7 +113,7 @@ TEST(ExtendedTest, RandomDoublesRoundTrip) {
     uint64_t bits = random();
     // Every fourth value a denormal or a value near 1, where the game's numbers live.
     if (i % 4 == 1) bits &= 0x800FFFFFFFFFFFFFull;
-    if (i % 4 == 2) bits = (bits & 0x800FFFFFFFFFFFFFull) | (uint64_t{1023 + (i % 9) - 4} << 52);
+    if (i % 4 == 2) bits = (bits & 0x800FFFFFFFFFFFFFull) | (static_cast<uint64_t>(1019 + i % 9) << 52);
     double value = std::bit_cast<double>(bits);
     double back = FromBytes(ToBytes(value));
     if (std::isnan(value)) {
