@@ -360,6 +360,10 @@ void ApplyGameRecord(TGame& game, const TSavedGame& saved) {
   game.FTimeLeft = saved.TimeLeft;
   game.FTimeLimit = saved.TimeLimit;
   game.FFreeze = saved.Freeze;
+  // The ship is where its descent counter puts it (parked once the counter is 0), in front of the
+  // platforms until the arrival ends.
+  iSpriteLocationSet(game.FUfoSprite, Vector2(-11, static_cast<float>(saved.UfoCounter * 0.125 - 6)));
+  iSpritePrioritySet(game.FUfoSprite, saved.Intro ? 0 : 2);
 }
 
 void ApplyPlatforms(TGame& game, const std::vector<TSavedPlatform>& platforms) {

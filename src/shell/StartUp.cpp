@@ -208,6 +208,8 @@ void PrepareIntro() {
     return;
   }
   IntroCounter = -1.0L;
+  // The sun and the cloud belong to the menu scene, not to a game brought back.
+  if (!MenuScene) return;
   iSpriteShow(SunSprite);
   iSpriteShow(CloudSprite);
 }

@@ -44,7 +44,7 @@ def first(test, name):
 first(lambda r: r["frame"] > 300 and r["frame"] < 390, "descent")
 first(lambda r: r["hero"]["walking"] and r["frame"] > 455, "walking")
 first(lambda r: r["hero"]["rising"] and r["frame"] > 480, "mid-jump")
-first(lambda r: any(e["inFlight"] for e in r["enemies"]), "walker-in-flight")
+first(lambda r: r["frame"] > 450 and any(e["inFlight"] for e in r["enemies"]), "walker-in-flight")
 first(lambda r: r["state"] == 12 and r["frame"] > 630, "paused")
 PY
 
@@ -136,6 +136,7 @@ if failures:
     sys.exit(1)
 PY
 done <"$work/moments"
+echo "moments tried: $(tr "\n" " " <"$work/moments")"
 
 # A damaged walker file: the saved game is turned away whole and the game starts at the main menu.
 fresh_game
