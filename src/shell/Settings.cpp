@@ -181,7 +181,7 @@ bool ResumableState(uint8_t state) {
 }
 
 uint8_t StateToResume(uint8_t state) {
-  return state == gsSending ? gsSendFailed : state;
+  return state == gsSending ? static_cast<uint8_t>(gsSendFailed) : state;
 }
 
 void WriteRestartRecord(uint8_t visibleStart) {

@@ -570,7 +570,7 @@ TEST_F(SavedGameTest, EveryRestartRecordStateResumesOrStartsAfresh) {
       Start();
       // The name entry, shown, types the name (state 18).
       bool nameEntry = state == gsNameEntry || state == gsNameEntryCountry;
-      ASSERT_EQ(GameState, nameEntry ? gsNameEntryName : state);
+      ASSERT_EQ(GameState, nameEntry ? static_cast<int>(gsNameEntryName) : state);
       Frames(2);
       uint8_t before = GameState;
       bool left = false;
