@@ -1,5 +1,5 @@
 // tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
-//                [--shot FRAME:FILE.png]...
+//                [--shot FRAME:FILE.png]... [--memory-report]
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ struct SimCommandLine {
   std::string inputFile;
   std::string traceFile;  // "-": standard output
   std::vector<SimShot> shots;
+  bool memoryReport = false;  // print where the memory went after the run
   bool help = false;
 };
 
