@@ -56,6 +56,8 @@ class TGame {
   void ShowLifeIcons();
   // Shows or hides every particle effect of the game.
   void ShowParticles(bool shown);
+  // The level-complete and pause pictures, made anew for every level (and for a restored one).
+  void MakeFullScreenPictures();
 
   int32_t FScore = Mask(0);
   int32_t FLevel = Mask(0);
@@ -150,8 +152,6 @@ class TGame {
   void RunRavens();
   void MoveClouds();
   void RunRings();
-
-  void MakeFullScreenPictures();
 };
 
 // The four procedures that show, hide and re-layer every sprite of the game at once.

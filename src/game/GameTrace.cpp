@@ -8,7 +8,8 @@ namespace {
 
 void AppendNumber(std::string& out, double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.4f", value);
+  // Exact: a run resumed after a restart is compared with the trace before it.
+  std::snprintf(text, sizeof text, "%.17g", value);
   out += text;
 }
 

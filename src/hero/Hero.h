@@ -33,6 +33,8 @@ class THero {
   void Reset();
   TBox Box() const { return BoxAround(FX, FY, FHalfHeight, FHalfWidth); }
   bool Free() const { return !(FRising || FFalling || FCheering || FJumpStart || FLanding); }
+  // The texture shown now, for the first half of a picture switch.
+  THandle ShownPicture() const;
 
   THandle FSprite = 0;
   // [facing][frame]: walk 1..8, jump 1..5, cheer 1..5, dying 1..6. All four hold eight frames so
@@ -63,8 +65,6 @@ class THero {
   void CreateJet();
   void CreateDust();
   void LoadPictures();
-  // The texture shown now, for the first half of a picture switch.
-  THandle ShownPicture() const;
   // Switches the picture from `from` to `to`, which shows picture `frame` facing `facing`.
   void Switch(THandle from, THandle to, int32_t frame, uint8_t facing);
   // One animation step of a set when more than `interval` ms have passed.

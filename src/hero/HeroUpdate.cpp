@@ -338,6 +338,8 @@ void THero::Respawn() {
   // The level and score are no longer shown after game over; prints stay until hidden.
   iPrintsHide();
   game.FHeroInactive = true;
+  // The picture covers the level: the platforms in front would be drawn over it.
+  SendGameSpritesBack();
   MainForm->Timer6.SetEnabled(true);
   PlaySoundNow(game.FGameOverSound);
 }

@@ -64,7 +64,17 @@ void OnDeactivate() {
   iSpriteShow(Game->FPauseSprite);
 }
 
+// A restart that started minimised has no game on screen until its first activation: the other
+// messages find nothing to act on, except the maximise command, which brings the game up first so
+// that the switch saves the game it resumed rather than an empty one.
+bool HandleWhileWaiting(WindowEvent event) {
+  if (!MainForm->WaitingForActivation()) return false;
+  if (event == WindowEvent::Maximise) MainForm->FormActivate();
+  return event != WindowEvent::Activate && event != WindowEvent::Maximise && event != WindowEvent::Terminate;
+}
+
 void HandleWindowEvent(WindowEvent event) {
+  if (HandleWhileWaiting(event)) return;
   switch (event) {
     case WindowEvent::Close:
       OnClose();
@@ -122,10 +132,16 @@ HostConfig AppCreate(std::optional<bool> windowed) {
 
 EngineEvents AppEngineEvents() {
   EngineEvents events;
-  events.onInit = [] { MainForm->ThreeImpactInit(); };
+  events.onInit = [] {
+    if (!MainForm->WaitingForActivation()) MainForm->ThreeImpactInit();
+  };
+  // Once the engine is told to stop for a restart no frame work runs: the game saved for it is the
+  // game last shown.
   events.onRun = [] {
     RunPendingWindowEvents();
+    if (MainForm->WaitingForActivation() || MainForm->Stopping()) return;
     MainForm->RunTimers();
+    if (MainForm->Stopping()) return;
     MainForm->ThreeImpactRun();
   };
   events.onExit = [] { MainForm->ThreeImpactExit(); };

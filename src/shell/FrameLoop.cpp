@@ -64,8 +64,10 @@ void TMainForm::ThreeImpactRun() {
   // A file that cannot be written ends the action under way, never the game.
   try {
     ReadKeyboard();
+    if (FStopping) return;
     TrackPointer();
     HandleClicks();
+    if (FStopping) return;
     DrawScreenOfState();
     // However the game came to be paused (keys, the window minimised or left, the boss key), the
     // pause picture says so.

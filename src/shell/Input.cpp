@@ -207,14 +207,13 @@ void HideGame() {
     Minimise();
     return;
   }
-  // A running game cannot yet be carried over a restart: it stays on screen rather than be lost.
-  if (IsInGameState(GameState)) return;
   WriteRestartRecord(0);
   MainForm->Interrupt(1);
 }
 
 void SwitchWindowMode() {
-  if (IsInGameState(GameState)) return;
+  // The player has chosen to leave: the closing screen is the last one, not a screen to come back to.
+  if (GameState == gsPromo) return;
   WriteRestartRecord(1);
   MainForm->Interrupt(2);
   Settings.Windowed = Settings.Windowed ? 0 : 1;

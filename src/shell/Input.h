@@ -60,5 +60,6 @@ bool TypeIntoField(TShortString10& field, int32_t key, std::string_view keyName,
 
 // Hides the game at once: in a window it minimises and silences it, in full screen it restarts minimised.
 void HideGame();
-// Switches between window and full screen by restarting the program in the other mode.
+// Switches between window and full screen by restarting the program in the other mode; a game in
+// play is saved and resumed. Not on the closing screen.
 void SwitchWindowMode();

@@ -51,14 +51,19 @@ void TMainForm::FormCreate() {
     GameState = gsMainMenu;
     return;
   }
+  FWaitingForActivation = !RestartRecord.VisibleStart;
   OpenRestartLinks();
 }
 
-// A restarted instance that started minimised begins its music when the player brings it back.
+// The tune is that of the scene resumed: a game brought back keeps its own tune.
 void TMainForm::FormActivate() {
   if (!RestartRecord.Restarted || FActivated) return;
   FActivated = true;
-  PlayMusic("1");
+  if (FWaitingForActivation) {
+    FWaitingForActivation = false;
+    ThreeImpactInit();
+  }
+  if (GameState != gsLevelStart) PlayMusic(MenuScene ? "1" : "2");
 }
 
 void TMainForm::ThreeImpactExit() {
@@ -97,5 +102,6 @@ void TMainForm::Interrupt(uint8_t Reason) {
     ShellOpen("play.url");
   else
     PlatformRequestRestart();
+  FStopping = true;
   ThreeImpactExit();
 }

@@ -15,8 +15,11 @@ class TMainForm {
 
   // Reads the start-up files, creates the menus and the game object.
   void FormCreate();
-  // First activation of a restarted instance that started minimised.
+  // First activation of a restarted instance: an instance that started minimised starts its engine
+  // (the initialisation event) only now; either way the tune of the scene starts.
   void FormActivate();
+  // True from the start of a minimised restart until its first activation: no frame runs.
+  bool WaitingForActivation() const { return FWaitingForActivation; }
 
   // The engine's three events.
   void ThreeImpactInit();
@@ -34,6 +37,9 @@ class TMainForm {
   // Stops the engine and ends the program, restarting it for reasons 1, 2 and 4: 1 boss key in full
   // screen, 2 window-mode switch, 3 end opening "play.url", 4 link opened after a restart.
   void Interrupt(uint8_t Reason);
+  // Set by Interrupt: the engine is told to stop and no further frame work may run, so that what
+  // was saved for the restart is what the game last showed.
+  bool Stopping() const { return FStopping; }
 
   // The file of the tune loaded ("sound\1.xm"), empty when none.
   const std::string& CurrentTune() const { return FCurrentTune; }
@@ -50,4 +56,6 @@ class TMainForm {
   void RestoreAfterBossKey();
   std::string FCurrentTune;
   bool FActivated = false;
+  bool FWaitingForActivation = false;
+  bool FStopping = false;
 };

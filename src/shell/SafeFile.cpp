@@ -48,8 +48,14 @@ bool FileExists(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-// A folder, a FIFO or a device in place of the file is refused without blocking, as unreadable.
 TReadResult ReadFileRecord(const std::string& path, void* data, size_t size) {
+  size_t got = 0;
+  return ReadFileBytes(path, data, size, got);
+}
+
+// A folder, a FIFO or a device in place of the file is refused without blocking, as unreadable.
+TReadResult ReadFileBytes(const std::string& path, void* data, size_t size, size_t& got) {
+  got = 0;
   TFileRead opened;
   int fd = OpenRegularFile(path, opened);
   if (fd < 0) {
@@ -58,7 +64,6 @@ TReadResult ReadFileRecord(const std::string& path, void* data, size_t size) {
     Fail("cannot open", path);
   }
   char* bytes = static_cast<char*>(data);
-  size_t got = 0;
   while (got < size) {
     ssize_t n = ::read(fd, bytes + got, size - got);
     if (n < 0 && errno == EINTR) continue;

@@ -21,6 +21,10 @@ enum class TReadResult { Ok, Missing, Short };
 // throws EInOutError when it cannot be read or is not a regular file (a folder, a FIFO).
 TReadResult ReadFileRecord(const std::string& path, void* data, size_t size);
 
+// Reads the whole file at path, at most capacity bytes, into data; got is the count read. Ok when
+// the file holds capacity bytes or more, Short when fewer.
+TReadResult ReadFileBytes(const std::string& path, void* data, size_t capacity, size_t& got);
+
 // Replaces the file at path with the bytes, atomically. Throws EInOutError on failure; the old file
 // is then untouched.
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);

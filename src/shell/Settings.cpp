@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "engine/Paths.h"
+#include "game/SavedGame.h"
 #include "shell/SafeFile.h"
 
 namespace {
@@ -83,19 +86,41 @@ void LoadRecords() {
   ReplaceBadFile(result, path, SaveRecords);
 }
 
-// A restart record too short to trust is set aside: the program then starts afresh.
+// The saved game is checked whole before anything of it is used; a damaged one is kept aside and
+// the program starts afresh at the main menu.
+bool ReadGameToResume(uint8_t state) {
+  TSavedGame saved;
+  std::string fault;
+  if (!ReadSavedGame(state, saved, fault)) {
+    std::fprintf(stderr, "tumblewick: the saved game is damaged (%s); starting afresh\n", fault.c_str());
+    KeepDamagedSavedGame();
+    return false;
+  }
+  SetPendingSavedGame(std::move(saved));
+  return true;
+}
+
+// A restart record too short to trust, or naming a state no restart writes, is set aside: the
+// program then starts afresh.
 void LoadRestartRecord() {
   std::string path = ResolveUserPath(RestartFile);
   TRestartRecord record{};
   TStartupRead result = ReadStartupRecord(path, &record, sizeof record);
   RestartRecord.Restarted = 0;
+  if (result == TStartupRead::Ok && !ResumableState(record.SavedState)) {
+    std::fprintf(stderr, "tumblewick: %s names no state to resume (%d); starting afresh\n", RestartFile,
+                 record.SavedState);
+    result = TStartupRead::Short;
+  }
   if (result == TStartupRead::Short) KeepDamagedFile(path);
   if (result != TStartupRead::Ok) return;
+  std::remove(path.c_str());
+  if (IsInGameState(record.SavedState) && !ReadGameToResume(record.SavedState)) return;
   RestartRecord = record;
+  RestartRecord.SavedMenuScene = record.SavedMenuScene != 0 ? 1 : 0;
   GameState = RestartRecord.SavedState;
   MenuScene = RestartRecord.SavedMenuScene;
   RestartRecord.Restarted = 1;
-  std::remove(path.c_str());
 }
 
 // A game folder we cannot write to still plays: what was read or defaulted stays in memory.
@@ -139,9 +164,32 @@ void SaveRecords() {
   WriteFileAtomic(ResolveUserPath(RecordsBackupFile), Records, sizeof Records);
 }
 
+bool ResumableState(uint8_t state) {
+  switch (state) {
+    case gsMainMenu:
+    case gsOptions:
+    case gsHelp:
+    case gsOptionsCountry:
+    case gsOptionsBossKey:
+    case gsExitQuestion:
+    case gsRecords:
+    case gsClearRecordsQuestion:
+      return true;
+    default:
+      return IsInGameState(state);
+  }
+}
+
+uint8_t StateToResume(uint8_t state) {
+  return state == gsSending ? static_cast<uint8_t>(gsSendFailed) : state;
+}
+
 void WriteRestartRecord(uint8_t visibleStart) {
+  uint8_t state = StateToResume(GameState);
+  // The record goes last: a crash half-way through the saved game then leaves nothing to resume.
+  if (IsInGameState(state)) SaveGame();
   RestartRecord.VisibleStart = visibleStart;
-  RestartRecord.SavedState = GameState;
+  RestartRecord.SavedState = state;
   RestartRecord.SavedMenuScene = MenuScene;
   SaveRestartRecord();
 }

@@ -26,8 +26,17 @@ void SaveSettings(const TSettings& settings);
 // Rewrites "data\records.dat" from Records, and its backup of the last good table.
 void SaveRecords();
 
-// RestartRecord.VisibleStart := visibleStart, SavedState := GameState, SavedMenuScene := MenuScene;
-// then rewrites "data\boss.dat".
+// What a restart in `state` resumes: the state itself, except that a score exchange cut off by the
+// restart comes back as a failed one, which the player may retry.
+uint8_t StateToResume(uint8_t state);
+
+// The states a restart can write: the menu states and the in-game states (whose game it saves).
+bool ResumableState(uint8_t state);
+
+// Writes the saved game when the state to resume is an in-game state, then
+// RestartRecord with VisibleStart := visibleStart, SavedState := StateToResume(GameState),
+// SavedMenuScene := MenuScene to "data\boss.dat". Throws EInOutError when a file cannot be written:
+// the restart must then not go ahead.
 void WriteRestartRecord(uint8_t visibleStart);
 
 // Rewrites "data\boss.dat" from RestartRecord as it stands.

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/ParticleSetUp.h"
+#include "game/SavedGame.h"
+#include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuFigures.h"
 #include "menus/MenuScreens.h"
@@ -105,10 +107,13 @@ void CreateGameOverSprite() {
   iSpritePrioritySet(GameOverSprite, 1);
 }
 
-// A restart in the middle of a game resumes it.
+// A restart in the middle of a game resumes it. The pictures a level start makes are made too:
+// without them the restored level could not show its pause or level-complete picture.
 void RestoreGame() {
   if (!IsInGameState(GameState)) return;
   Game->CreateResources();
+  LoadGame();
+  Game->MakeFullScreenPictures();
 }
 
 void BuildMenus() {
@@ -135,6 +140,9 @@ void ShowScreenOfState() {
     case gsMainMenu:
       MainMenu->Show();
       break;
+    case gsQuitQuestion:
+      ExitMenu->Show();
+      break;
     default:
       ShowMenuOfState();
       break;
@@ -157,6 +165,40 @@ void ShowCursor() {
   iSpritePrioritySet(CursorSprite, kPointerPriority);
 }
 
+bool GameOnScreen() {
+  return GameState == gsPlaying || GameState == gsPaused || GameState == gsQuitQuestion ||
+         GameState == gsLevelStart;
+}
+
+// What stood over the level when it was saved comes back with it: the pause, level-complete and
+// game-over pictures, the quit question's place in front, and the game-over timer that was running
+// (timers are not saved; without it the game over would never end).
+void ShowRestoredPictures() {
+  TGame& game = *Game;
+  if (GameState == gsPaused) iSpriteShow(game.FPauseSprite);
+  if (GameState == gsQuitQuestion) SendGameSpritesBack();
+  if (GameState == gsPlaying || GameState == gsPaused || GameState == gsLevelStart) iSpriteHide(CursorSprite);
+  if (game.FLevelDone && GameState != gsLevelStart) iSpriteShow(game.FLevelCompleteSprite);
+  bool gameOver = game.FHeroInactive && game.GetLevel() > 0;
+  if (gameOver && GameOnScreen()) {
+    iSpriteShow(GameOverSprite);
+    SendGameSpritesBack();
+    MainForm->Timer6.SetEnabled(true);
+  }
+  if (GameState == gsGameOverWait) {
+    iSpriteShow(GameOverSprite);
+    MainForm->Timer7.SetEnabled(true);
+  }
+}
+
+// The tune of the scene: a game brought back plays its own; a level about to start starts it.
+void PlayTuneOfScene(TMainForm& form) {
+  if (MenuScene)
+    form.PlayMusic("1");
+  else if (IsInGameState(GameState) && GameState != gsLevelStart)
+    form.PlayMusic("2");
+}
+
 // A fresh start plays the intro; any other start shows the scene at once.
 void PrepareIntro() {
   if (GameState == gsMainMenu && !RestartRecord.Restarted) {
@@ -167,6 +209,8 @@ void PrepareIntro() {
     return;
   }
   IntroCounter = -1.0L;
+  // The sun and the cloud belong to the menu scene, not to a game brought back.
+  if (!MenuScene) return;
   iSpriteShow(SunSprite);
   iSpriteShow(CloudSprite);
 }
@@ -202,9 +246,8 @@ void TMainForm::ThreeImpactInit() {
   iSpriteHide(LoadingSprite);
   ShareScreen = new TShareScreen;
   ShareScreen->Load();
-  if (GameState == gsPlaying || GameState == gsPaused || GameState == gsQuitQuestion ||
-      GameState == gsLevelStart)
-    ShowGameSprites();
-  if (MenuScene) PlayMusic("1");
+  if (GameOnScreen()) ShowGameSprites();
+  if (IsInGameState(GameState)) ShowRestoredPictures();
+  PlayTuneOfScene(*this);
   PrepareIntro();
 }

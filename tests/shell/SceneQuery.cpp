@@ -27,3 +27,7 @@ int ShownParticles(THandle system) {
   const auto it = TheScene().systems.find(system);
   return it != TheScene().systems.end() && it->second.shown ? int(it->second.particles.size()) : 0;
 }
+
+int32_t SpritePriority(THandle sprite) {
+  return TheScene().sprites.at(sprite).priority;
+}

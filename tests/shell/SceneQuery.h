@@ -11,3 +11,4 @@ Vector3 CameraInEngine();
 // Particles alive in the shown particle systems, or in one system when it is shown.
 int ShownParticles();
 int ShownParticles(THandle system);
+int32_t SpritePriority(THandle sprite);

@@ -1,0 +1,715 @@
+#include "game/SavedGame.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "engine/Paths.h"
+#include "game/Extended.h"
+#include "game/Game.h"
+#include "game/Resources.h"
+#include "menus/RecordInputMenu.h"
+#include "shell/Random.h"
+#include "shell/SafeFile.h"
+
+namespace {
+
+const char* const GameFile = "data\\game.dat";
+const char* const HeroFile = "data\\hero.dat";
+const char* const PlatformsFile = "data\\platforms.dat";
+const char* const BonusesFile = "data\\bonuses.dat";
+const char* const EnemiesFile = "data\\enemies.dat";
+
+// Bounds of what a running game can hold; anything beyond comes from a damaged file.
+constexpr double kFarOutside = 1000;  // the playfield is 32 x 24 units
+constexpr double kLongestTimer = 1000;
+constexpr int32_t kHighestLevel = 1000;  // a bonus level holds as many balloons as its number
+constexpr int32_t kMaxLives = 3;
+constexpr int32_t kDescentFrames = 160;
+constexpr int32_t kWalkOutFrames = 40;
+constexpr int32_t kLongestFall = 10000;
+constexpr int32_t kHeroPictures = 8;
+constexpr uint8_t kMaxNameLength = 10;
+
+// Writes one fixed-size record into a buffer of zeros, so that padding and unnamed bytes are 0.
+class TRecordWriter {
+ public:
+  explicit TRecordWriter(uint8_t* record) : FRecord(record) {}
+  void Byte(size_t at, uint8_t value) { FRecord[at] = value; }
+  void Flag(size_t at, bool value) { FRecord[at] = value ? 1 : 0; }
+  void Int(size_t at, int32_t value) {
+    uint32_t bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) FRecord[at + i] = static_cast<uint8_t>(bits >> (8 * i));
+  }
+  void Single(size_t at, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Int(at, static_cast<int32_t>(bits));
+  }
+  void Real(size_t at, double value) {
+    uint8_t bytes[kExtendedSize];
+    DoubleToExtended(value, bytes);
+    std::memcpy(FRecord + at, bytes, kExtendedSize);
+  }
+
+ private:
+  uint8_t* FRecord;
+};
+
+class TRecordReader {
+ public:
+  explicit TRecordReader(const uint8_t* record) : FRecord(record) {}
+  uint8_t Byte(size_t at) const { return FRecord[at]; }
+  bool Flag(size_t at) const { return FRecord[at] != 0; }
+  int32_t Int(size_t at) const {
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= uint32_t{FRecord[at + i]} << (8 * i);
+    return static_cast<int32_t>(bits);
+  }
+  float Single(size_t at) const {
+    uint32_t bits = static_cast<uint32_t>(Int(at));
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  double Real(size_t at) const {
+    uint8_t bytes[kExtendedSize];
+    std::memcpy(bytes, FRecord + at, kExtendedSize);
+    return ExtendedToDouble(bytes);
+  }
+
+ private:
+  const uint8_t* FRecord;
+};
+
+// File codes of the kinds: the order of the kinds' enums plus one.
+int32_t BonusCode(TBonusKind kind) {
+  return static_cast<int32_t>(kind) + 1;
+}
+
+uint8_t WalkerCode(TEnemyKind kind) {
+  return static_cast<uint8_t>(static_cast<uint8_t>(kind) + 1);
+}
+
+std::unique_ptr<TBonus> NewBonus(int32_t code) {
+  switch (code) {
+    case 1:
+      return std::make_unique<TDiamond>();
+    case 2:
+      return std::make_unique<TSnow>();
+    case 3:
+      return std::make_unique<TLifePlus>();
+    case 4:
+      return std::make_unique<TClock>();
+    case 5:
+      return std::make_unique<TBanana>();
+    default:
+      return std::make_unique<TPear>();
+  }
+}
+
+THandle RingPicture(const TGame& game, int32_t code) {
+  const THandle pictures[] = {game.FDiamondPicture, game.FSnowPicture,   game.FLifePlusPicture,
+                              game.FClockPicture,   game.FBananaPicture, game.FPearPicture};
+  return pictures[code - 1];
+}
+
+std::unique_ptr<TEnemy> NewWalker(uint8_t code) {
+  switch (code) {
+    case 1:
+      return std::make_unique<TCangoroo>();
+    case 2:
+      return std::make_unique<TMouse>();
+    case 3:
+      return std::make_unique<TBlue>();
+    default:
+      return std::make_unique<TToothy>();
+  }
+}
+
+// ---- Reading and checking --------------------------------------------------------------------
+
+// The whole file, at most `capacity` bytes. Missing, unreadable or longer files read as empty with
+// `ok` false; a file is never read past the buffer it goes into.
+std::vector<uint8_t> ReadWhole(const char* name, size_t capacity, bool& ok, std::string& fault) {
+  std::vector<uint8_t> bytes(capacity + 1);
+  size_t got = 0;
+  ok = false;
+  try {
+    switch (ReadFileBytes(ResolvePath(name), bytes.data(), bytes.size(), got)) {
+      case TReadResult::Missing:
+        fault = std::string(name) + " is missing";
+        return {};
+      case TReadResult::Ok:
+      case TReadResult::Short:
+        break;
+    }
+  } catch (const EInOutError& error) {
+    fault = error.what();
+    return {};
+  }
+  if (got > capacity) {
+    fault = std::string(name) + " is too long";
+    return {};
+  }
+  bytes.resize(got);
+  ok = true;
+  return bytes;
+}
+
+// Records of a list file: a whole number of records, at most `most`.
+bool SplitRecords(const char* name, const std::vector<uint8_t>& bytes, size_t recordSize, size_t most,
+                  size_t& count, std::string& fault) {
+  if (bytes.size() % recordSize != 0) {
+    fault = std::string(name) + " does not hold whole records";
+    return false;
+  }
+  count = bytes.size() / recordSize;
+  if (count > most) {
+    fault = std::string(name) + " holds too many records";
+    return false;
+  }
+  return true;
+}
+
+class TChecker {
+ public:
+  explicit TChecker(std::string& fault) : FFault(fault) {}
+  bool Ok() const { return FOk; }
+  void Require(bool condition, const std::string& what) {
+    if (condition || !FOk) return;
+    FOk = false;
+    FFault = what;
+  }
+  void Coordinate(double value, const std::string& what) {
+    Require(std::isfinite(value) && std::fabs(value) <= kFarOutside,
+            what + " is not a place on the playfield");
+  }
+  void HalfSize(double value, const std::string& what) {
+    Require(std::isfinite(value) && value > 0 && value <= kFarOutside, what + " is not a size");
+  }
+  void Timer(double value, const std::string& what) {
+    Require(std::isfinite(value) && std::fabs(value) <= kLongestTimer, what + " is not a timer value");
+  }
+  void Range(int64_t value, int64_t low, int64_t high, const std::string& what) {
+    Require(value >= low && value <= high, what + " is out of range");
+  }
+
+ private:
+  std::string& FFault;
+  bool FOk = true;
+};
+
+// States whose name entry or score question needs the row the new score takes.
+bool NeedsRecordRow(uint8_t state) {
+  return state == gsNameEntry || state == gsNameEntryName || state == gsNameEntryCountry ||
+         state == gsSendQuestion || state == gsSendFailed;
+}
+
+void ReadGameRecord(const uint8_t* bytes, uint8_t state, TSavedGame& saved, TChecker& check) {
+  TRecordReader r(bytes);
+  saved.Level = r.Int(0);
+  saved.Score = r.Int(4);
+  saved.NewRecordRow = r.Int(8);
+  saved.Lives = r.Int(12);
+  saved.Name.Length = r.Byte(16);
+  for (int i = 0; i < 10; ++i) saved.Name.Chars[i] = r.Byte(17 + i);
+  for (int n = 0; n < 3; ++n) saved.Backgrounds[n] = Vector2(r.Single(28 + 8 * n), r.Single(32 + 8 * n));
+  saved.UfoCounter = r.Int(52);
+  saved.WalkCounter = r.Int(56);
+  saved.WalkStarted = r.Flag(60);
+  saved.Intro = r.Flag(61);
+  saved.IntroRequest = r.Flag(62);
+  saved.HeroInactive = r.Flag(63);
+  saved.TimeOver = r.Flag(64);
+  saved.TimeOverTimer = r.Real(72);
+  saved.LevelDone = r.Flag(82);
+  saved.LevelDoneTimer = r.Real(88);
+  saved.TimeLeft = r.Real(104);
+  saved.TimeLimit = r.Real(120);
+  saved.Freeze = r.Real(136);
+
+  // A time over on level 1 leaves level 0 until the level start raises it again.
+  check.Range(saved.Level, state == gsLevelStart ? 0 : 1, kHighestLevel, "the level");
+  check.Range(saved.Lives, 1, kMaxLives, "the number of lives");
+  check.Range(saved.NewRecordRow, NeedsRecordRow(state) ? 1 : 0, 10, "the high-score row");
+  check.Range(saved.Name.Length, 0, kMaxNameLength, "the name's length");
+  for (const Vector2& place : saved.Backgrounds) {
+    check.Coordinate(place.x, "a background");
+    check.Coordinate(place.y, "a background");
+  }
+  check.Range(saved.UfoCounter, 0, kDescentFrames, "the descent counter");
+  check.Range(saved.WalkCounter, 0, kWalkOutFrames, "the walk-out counter");
+  check.Timer(saved.TimeOverTimer, "the time-over timer");
+  check.Timer(saved.LevelDoneTimer, "the level-complete timer");
+  check.Timer(saved.TimeLeft, "the time left");
+  check.Timer(saved.TimeLimit, "the time limit");
+  check.Timer(saved.Freeze, "the freeze");
+}
+
+void ReadHeroRecord(const uint8_t* bytes, TSavedHero& hero, TChecker& check) {
+  TRecordReader r(bytes);
+  hero.X = r.Real(0);
+  hero.Y = r.Real(10);
+  hero.HalfHeight = r.Real(24);
+  hero.HalfWidth = r.Real(34);
+  hero.Facing = r.Byte(44);
+  hero.Frame = r.Int(48);
+  hero.JumpCounter = r.Int(52);
+  hero.Walking = r.Flag(56);
+  hero.Falling = r.Flag(57);
+  hero.Rising = r.Flag(58);
+  hero.Dying = r.Flag(59);
+  hero.JumpStart = r.Flag(61);
+  hero.Landing = r.Flag(62);
+  hero.Cheering = r.Flag(63);
+  hero.LandOffset = r.Real(80);
+
+  check.Coordinate(hero.X, "the hero");
+  check.Coordinate(hero.Y, "the hero");
+  check.HalfSize(hero.HalfHeight, "the hero's height");
+  check.HalfSize(hero.HalfWidth, "the hero's width");
+  check.Range(hero.Facing, 0, 1, "the hero's facing");
+  check.Range(hero.Frame, 1, kHeroPictures, "the hero's picture");
+  check.Range(hero.JumpCounter, -kLongestFall, kLongestFall, "the hero's jump counter");
+}
+
+void ReadPlatformRecord(const uint8_t* bytes, TSavedPlatform& platform, TChecker& check) {
+  TRecordReader r(bytes);
+  platform.X = r.Real(0);
+  platform.Y = r.Real(10);
+  platform.HalfHeight = r.Real(24);
+  platform.HalfWidth = r.Real(34);
+  check.Coordinate(platform.X, "a platform");
+  check.Coordinate(platform.Y, "a platform");
+  check.HalfSize(platform.HalfHeight, "a platform's height");
+  check.HalfSize(platform.HalfWidth, "a platform's width");
+}
+
+void ReadBonusRecord(const uint8_t* bytes, TSavedBonus& bonus, TChecker& check) {
+  TRecordReader r(bytes);
+  bonus.Kind = r.Int(0);
+  bonus.X = r.Real(8);
+  bonus.Y = r.Real(18);
+  bonus.HalfHeight = r.Real(32);
+  bonus.HalfWidth = r.Real(42);
+  bonus.Taken = r.Flag(52);
+  check.Range(bonus.Kind, 1, 6, "a bonus kind");
+  check.Coordinate(bonus.X, "a bonus");
+  check.Coordinate(bonus.Y, "a bonus");
+  check.HalfSize(bonus.HalfHeight, "a bonus's height");
+  check.HalfSize(bonus.HalfWidth, "a bonus's width");
+}
+
+void ReadWalkerRecord(const uint8_t* bytes, size_t platforms, TSavedWalker& walker, TChecker& check) {
+  TRecordReader r(bytes);
+  walker.Kind = r.Byte(0);
+  walker.X = r.Real(8);
+  walker.Y = r.Real(18);
+  walker.Gone = r.Flag(28);
+  walker.Fading = r.Flag(29);
+  walker.InFlight = r.Flag(30);
+  walker.JumpStart = r.Flag(31);
+  walker.Landing = r.Flag(32);
+  walker.FadeOut = r.Flag(33);
+  walker.Attacking = r.Flag(34);
+  walker.Frame = r.Int(36);
+  walker.Facing = r.Byte(40);
+  for (int k = 0; k < kSavedPathPoints; ++k) {
+    walker.PathX[k] = r.Real(48 + 24 * k);
+    walker.PathY[k] = r.Real(58 + 24 * k);
+  }
+  walker.PathIndex = r.Int(2448);
+  walker.Home = r.Int(2452);
+
+  check.Range(walker.Kind, 1, 4, "a walker kind");
+  check.Coordinate(walker.X, "a walker");
+  check.Coordinate(walker.Y, "a walker");
+  check.Range(walker.Frame, 1, TEnemy::kMaxFrames, "a walker's picture");
+  check.Range(walker.Facing, 0, 1, "a walker's facing");
+  for (int k = 0; k < kSavedPathPoints; ++k) {
+    check.Coordinate(walker.PathX[k], "a walker's flight");
+    check.Coordinate(walker.PathY[k], "a walker's flight");
+  }
+  // A walker that never jumped has no flight yet (index 0); one in flight is on a point of it.
+  check.Range(walker.PathIndex, walker.InFlight ? 1 : 0, kSavedPathPoints, "a walker's flight point");
+  check.Range(walker.Home, 0, static_cast<int64_t>(platforms) - 1, "a walker's platform");
+}
+
+// ---- Applying ----------------------------------------------------------------------------------
+
+void ApplyGameRecord(TGame& game, const TSavedGame& saved) {
+  game.SetLevel(saved.Level);
+  game.SetScore(saved.Score);
+  NewRecordRow = saved.NewRecordRow;
+  RecordInputMenu->FName = saved.Name;
+  game.SetLives(saved.Lives);
+  for (int n = 0; n < 3; ++n) iSpriteLocationSet(game.FBackgrounds[n], saved.Backgrounds[n]);
+  game.FUfoCounter = saved.UfoCounter;
+  game.FWalkCounter = saved.WalkCounter;
+  game.FWalkStarted = saved.WalkStarted;
+  game.FIntro = saved.Intro;
+  game.FIntroRequest = saved.IntroRequest;
+  game.FHeroInactive = saved.HeroInactive;
+  game.FTimeOver = saved.TimeOver;
+  game.FTimeOverTimer = saved.TimeOverTimer;
+  game.FLevelDone = saved.LevelDone;
+  game.FLevelDoneTimer = saved.LevelDoneTimer;
+  game.FTimeLeft = saved.TimeLeft;
+  game.FTimeLimit = saved.TimeLimit;
+  game.FFreeze = saved.Freeze;
+  // The ship is where its descent counter puts it (parked once the counter is 0), in front of the
+  // platforms until the arrival ends.
+  iSpriteLocationSet(game.FUfoSprite, Vector2(-11, static_cast<float>(saved.UfoCounter * 0.125 - 6)));
+  iSpritePrioritySet(game.FUfoSprite, saved.Intro ? 0 : 2);
+}
+
+void ApplyPlatforms(TGame& game, const std::vector<TSavedPlatform>& platforms) {
+  for (const TSavedPlatform& saved : platforms) {
+    auto platform = std::make_unique<TPlatform>();
+    platform->Init(static_cast<uint8_t>(1 + Random(4)));
+    platform->FX = saved.X;
+    platform->FY = saved.Y;
+    platform->FHalfHeight = saved.HalfHeight;
+    platform->FHalfWidth = saved.HalfWidth;
+    platform->Place();
+    game.FPlatforms.push_back(std::move(platform));
+  }
+}
+
+// A diamond saved as taken was collected (or buried) before the restart: it comes back collected
+// and hidden, never through the dip of a new diamond, so that no diamond can be earned twice.
+void KeepCollected(TBonus& bonus) {
+  auto* diamond = dynamic_cast<TDiamond*>(&bonus);
+  if (diamond == nullptr || !diamond->FTaken) return;
+  diamond->FBuried = -1;
+  diamond->FRise = 0;
+  iSpriteHide(diamond->FSprite);
+}
+
+void ApplyBonuses(TGame& game, const std::vector<TSavedBonus>& bonuses) {
+  for (const TSavedBonus& saved : bonuses) {
+    auto ring = std::make_unique<TBonusEmitter>();
+    std::unique_ptr<TBonus> bonus = NewBonus(saved.Kind);
+    ring->Init(RingPicture(game, saved.Kind));
+    bonus->Init();
+    ring->Start(100, 100);
+    ring->Hide();
+    bonus->FX = saved.X;
+    bonus->FY = saved.Y;
+    bonus->FHalfHeight = saved.HalfHeight;
+    bonus->FHalfWidth = saved.HalfWidth;
+    bonus->FTaken = saved.Taken;
+    KeepCollected(*bonus);
+    // Where the first update would put it, so that a paused level shows it in its place.
+    bonus->PlaceSprite(bonus->Kind() == TBonusKind::Snow ? 0 : 0.5);
+    game.FBonuses.push_back(std::move(bonus));
+    game.FEmitters.push_back(std::move(ring));
+  }
+}
+
+void ApplyHero(THero& hero, const TSavedHero& saved) {
+  THandle shown = hero.ShownPicture();
+  hero.FX = saved.X;
+  hero.FY = saved.Y;
+  hero.FHalfHeight = saved.HalfHeight;
+  hero.FHalfWidth = saved.HalfWidth;
+  hero.FFrame = saved.Frame;
+  hero.FJumpCounter = saved.JumpCounter;
+  hero.FFacing = saved.Facing;
+  hero.FWalking = saved.Walking;
+  hero.FFalling = saved.Falling;
+  hero.FRising = saved.Rising;
+  hero.FJumpStart = saved.JumpStart;
+  hero.FLanding = saved.Landing;
+  hero.FCheering = saved.Cheering;
+  hero.FDying = saved.Dying;
+  // The hero shows the picture of the pose he was saved in.
+  SwitchPicture(hero.FSprite, shown, hero.ShownPicture());
+  hero.Place();
+}
+
+void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers) {
+  for (const TSavedWalker& saved : walkers) {
+    std::unique_ptr<TEnemy> walker = NewWalker(saved.Kind);
+    walker->Init();
+    walker->FX = saved.X;
+    walker->FY = saved.Y;
+    walker->FGone = saved.Gone;
+    walker->FFading = saved.Fading;
+    walker->FInFlight = saved.InFlight;
+    walker->FJumpStart = saved.JumpStart;
+    walker->FLanding = saved.Landing;
+    walker->FFadeOut = saved.FadeOut;
+    walker->FAttacking = saved.Attacking;
+    walker->FFrame = saved.Frame;
+    walker->FFacing = saved.Facing;
+    walker->FPathIndex = saved.PathIndex;
+    for (int k = 0; k < kSavedPathPoints; ++k)
+      walker->FPath[k + 1] = TPathPoint{saved.PathX[k], saved.PathY[k]};
+    walker->FHome = saved.Home;
+    walker->Place();
+    game.FEnemies.push_back(std::move(walker));
+  }
+}
+
+TSavedGame PendingGame;
+
+}  // namespace
+
+TSavedGame CaptureGame() {
+  const TGame& game = *Game;
+  TSavedGame saved;
+  saved.Level = game.GetLevel();
+  saved.Score = game.GetScore();
+  saved.NewRecordRow = NewRecordRow;
+  saved.Lives = game.GetLives();
+  saved.Name = RecordInputMenu->FName;
+  for (int n = 0; n < 3; ++n) iSpriteLocation(game.FBackgrounds[n], saved.Backgrounds[n]);
+  saved.UfoCounter = game.FUfoCounter;
+  saved.WalkCounter = game.FWalkCounter;
+  saved.WalkStarted = game.FWalkStarted;
+  saved.Intro = game.FIntro;
+  saved.IntroRequest = game.FIntroRequest;
+  saved.HeroInactive = game.FHeroInactive;
+  saved.TimeOver = game.FTimeOver;
+  saved.LevelDone = game.FLevelDone;
+  saved.TimeOverTimer = game.FTimeOverTimer;
+  saved.LevelDoneTimer = game.FLevelDoneTimer;
+  saved.TimeLeft = game.FTimeLeft;
+  saved.TimeLimit = game.FTimeLimit;
+  saved.Freeze = game.FFreeze;
+
+  const THero& hero = game.FHero;
+  saved.Hero =
+      TSavedHero{hero.FX,     hero.FY,           hero.FHalfHeight, hero.FHalfWidth, hero.FFacing,
+                 hero.FFrame, hero.FJumpCounter, hero.FWalking,    hero.FFalling,   hero.FRising,
+                 hero.FDying, hero.FJumpStart,   hero.FLanding,    hero.FCheering,  hero.FLandOffset};
+  for (const auto& platform : game.FPlatforms)
+    saved.Platforms.push_back({platform->FX, platform->FY, platform->FHalfHeight, platform->FHalfWidth});
+  for (const auto& bonus : game.FBonuses)
+    saved.Bonuses.push_back({BonusCode(bonus->Kind()), bonus->FX, bonus->FY, bonus->FHalfHeight,
+                             bonus->FHalfWidth, bonus->FTaken});
+  for (const auto& walker : game.FEnemies) {
+    TSavedWalker& out = saved.Walkers.emplace_back();
+    out.Kind = WalkerCode(walker->Kind());
+    out.X = walker->FX;
+    out.Y = walker->FY;
+    out.Gone = walker->FGone;
+    out.Fading = walker->FFading;
+    out.InFlight = walker->FInFlight;
+    out.JumpStart = walker->FJumpStart;
+    out.Landing = walker->FLanding;
+    out.FadeOut = walker->FFadeOut;
+    out.Attacking = walker->FAttacking;
+    out.Frame = walker->FFrame;
+    out.Facing = walker->FFacing;
+    for (int k = 0; k < kSavedPathPoints; ++k) {
+      out.PathX[k] = walker->FPath[k + 1].X;
+      out.PathY[k] = walker->FPath[k + 1].Y;
+    }
+    out.PathIndex = walker->FPathIndex;
+    out.Home = walker->FHome;
+  }
+  return saved;
+}
+
+std::vector<uint8_t> EncodeGameRecord(const TSavedGame& saved) {
+  std::vector<uint8_t> bytes(kGameRecordSize, 0);
+  TRecordWriter w(bytes.data());
+  w.Int(0, saved.Level);
+  w.Int(4, saved.Score);
+  w.Int(8, saved.NewRecordRow);
+  w.Int(12, saved.Lives);
+  w.Byte(16, saved.Name.Length);
+  for (int i = 0; i < 10; ++i) w.Byte(17 + i, saved.Name.Chars[i]);
+  for (int n = 0; n < 3; ++n) {
+    w.Single(28 + 8 * n, saved.Backgrounds[n].x);
+    w.Single(32 + 8 * n, saved.Backgrounds[n].y);
+  }
+  w.Int(52, saved.UfoCounter);
+  w.Int(56, saved.WalkCounter);
+  w.Flag(60, saved.WalkStarted);
+  w.Flag(61, saved.Intro);
+  w.Flag(62, saved.IntroRequest);
+  w.Flag(63, saved.HeroInactive);
+  w.Flag(64, saved.TimeOver);
+  w.Real(72, saved.TimeOverTimer);
+  w.Flag(82, saved.LevelDone);
+  w.Real(88, saved.LevelDoneTimer);
+  w.Real(104, saved.TimeLeft);
+  w.Real(120, saved.TimeLimit);
+  w.Real(136, saved.Freeze);
+  return bytes;
+}
+
+std::vector<uint8_t> EncodeHeroRecord(const TSavedHero& hero) {
+  std::vector<uint8_t> bytes(kHeroRecordSize, 0);
+  TRecordWriter w(bytes.data());
+  w.Real(0, hero.X);
+  w.Real(10, hero.Y);
+  w.Real(24, hero.HalfHeight);
+  w.Real(34, hero.HalfWidth);
+  w.Byte(44, hero.Facing);
+  w.Int(48, hero.Frame);
+  w.Int(52, hero.JumpCounter);
+  w.Flag(56, hero.Walking);
+  w.Flag(57, hero.Falling);
+  w.Flag(58, hero.Rising);
+  w.Flag(59, hero.Dying);
+  w.Flag(61, hero.JumpStart);
+  w.Flag(62, hero.Landing);
+  w.Flag(63, hero.Cheering);
+  w.Real(64, 0);
+  w.Real(80, hero.LandOffset);
+  return bytes;
+}
+
+std::vector<uint8_t> EncodePlatforms(const std::vector<TSavedPlatform>& platforms) {
+  std::vector<uint8_t> bytes(platforms.size() * kPlatformRecordSize, 0);
+  for (size_t i = 0; i < platforms.size(); ++i) {
+    TRecordWriter w(bytes.data() + i * kPlatformRecordSize);
+    w.Real(0, platforms[i].X);
+    w.Real(10, platforms[i].Y);
+    w.Real(24, platforms[i].HalfHeight);
+    w.Real(34, platforms[i].HalfWidth);
+    w.Byte(48, 0);
+    w.Byte(49, 1);
+    w.Int(52, 20);
+    w.Int(56, 0);
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> EncodeBonuses(const std::vector<TSavedBonus>& bonuses) {
+  std::vector<uint8_t> bytes(bonuses.size() * kBonusRecordSize, 0);
+  for (size_t i = 0; i < bonuses.size(); ++i) {
+    TRecordWriter w(bytes.data() + i * kBonusRecordSize);
+    w.Int(0, bonuses[i].Kind);
+    w.Real(8, bonuses[i].X);
+    w.Real(18, bonuses[i].Y);
+    w.Real(32, bonuses[i].HalfHeight);
+    w.Real(42, bonuses[i].HalfWidth);
+    w.Flag(52, bonuses[i].Taken);
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> EncodeWalkers(const std::vector<TSavedWalker>& walkers) {
+  std::vector<uint8_t> bytes(walkers.size() * kWalkerRecordSize, 0);
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    const TSavedWalker& walker = walkers[i];
+    TRecordWriter w(bytes.data() + i * kWalkerRecordSize);
+    w.Byte(0, walker.Kind);
+    w.Real(8, walker.X);
+    w.Real(18, walker.Y);
+    w.Flag(28, walker.Gone);
+    w.Flag(29, walker.Fading);
+    w.Flag(30, walker.InFlight);
+    w.Flag(31, walker.JumpStart);
+    w.Flag(32, walker.Landing);
+    w.Flag(33, walker.FadeOut);
+    w.Flag(34, walker.Attacking);
+    w.Byte(35, 0);
+    w.Int(36, walker.Frame);
+    w.Byte(40, walker.Facing);
+    for (int k = 0; k < kSavedPathPoints; ++k) {
+      w.Real(48 + 24 * k, walker.PathX[k]);
+      w.Real(58 + 24 * k, walker.PathY[k]);
+    }
+    w.Int(2448, walker.PathIndex);
+    w.Int(2452, walker.Home);
+  }
+  return bytes;
+}
+
+void SaveGame() {
+  TSavedGame saved = CaptureGame();
+  auto write = [](const char* name, const std::vector<uint8_t>& bytes) {
+    WriteFileAtomic(ResolvePath(name), bytes.data(), bytes.size());
+  };
+  write(GameFile, EncodeGameRecord(saved));
+  write(HeroFile, EncodeHeroRecord(saved.Hero));
+  write(PlatformsFile, EncodePlatforms(saved.Platforms));
+  write(BonusesFile, EncodeBonuses(saved.Bonuses));
+  write(EnemiesFile, EncodeWalkers(saved.Walkers));
+}
+
+bool ReadSavedGame(uint8_t state, TSavedGame& saved, std::string& fault) {
+  saved = TSavedGame{};
+  bool ok = false;
+  std::vector<uint8_t> game = ReadWhole(GameFile, kGameRecordSize, ok, fault);
+  if (!ok) return false;
+  std::vector<uint8_t> hero = ReadWhole(HeroFile, kHeroRecordSize, ok, fault);
+  if (!ok) return false;
+  std::vector<uint8_t> platforms =
+      ReadWhole(PlatformsFile, kMaxSavedPlatforms * kPlatformRecordSize, ok, fault);
+  if (!ok) return false;
+  std::vector<uint8_t> bonuses = ReadWhole(BonusesFile, kMaxSavedBonuses * kBonusRecordSize, ok, fault);
+  if (!ok) return false;
+  std::vector<uint8_t> walkers = ReadWhole(EnemiesFile, kMaxSavedWalkers * kWalkerRecordSize, ok, fault);
+  if (!ok) return false;
+  if (game.size() != kGameRecordSize) {
+    fault = std::string(GameFile) + " is not one record";
+    return false;
+  }
+  if (hero.size() != kHeroRecordSize) {
+    fault = std::string(HeroFile) + " is not one record";
+    return false;
+  }
+  size_t platformCount = 0, bonusCount = 0, walkerCount = 0;
+  if (!SplitRecords(PlatformsFile, platforms, kPlatformRecordSize, kMaxSavedPlatforms, platformCount,
+                    fault) ||
+      !SplitRecords(BonusesFile, bonuses, kBonusRecordSize, kMaxSavedBonuses, bonusCount, fault) ||
+      !SplitRecords(EnemiesFile, walkers, kWalkerRecordSize, kMaxSavedWalkers, walkerCount, fault))
+    return false;
+
+  TChecker check(fault);
+  // Every way into the level start clears the level first.
+  check.Require(state != gsLevelStart || platformCount + bonusCount + walkerCount == 0,
+                "a level about to start holds objects");
+  ReadGameRecord(game.data(), state, saved, check);
+  ReadHeroRecord(hero.data(), saved.Hero, check);
+  saved.Platforms.resize(platformCount);
+  for (size_t i = 0; i < platformCount; ++i)
+    ReadPlatformRecord(platforms.data() + i * kPlatformRecordSize, saved.Platforms[i], check);
+  saved.Bonuses.resize(bonusCount);
+  for (size_t i = 0; i < bonusCount; ++i)
+    ReadBonusRecord(bonuses.data() + i * kBonusRecordSize, saved.Bonuses[i], check);
+  saved.Walkers.resize(walkerCount);
+  for (size_t i = 0; i < walkerCount; ++i)
+    ReadWalkerRecord(walkers.data() + i * kWalkerRecordSize, platformCount, saved.Walkers[i], check);
+  if (!check.Ok()) saved = TSavedGame{};
+  return check.Ok();
+}
+
+void KeepDamagedSavedGame() {
+  for (const char* name : {GameFile, HeroFile, PlatformsFile, BonusesFile, EnemiesFile}) {
+    std::string path = ResolvePath(name);
+    if (!FileExists(path)) continue;
+    try {
+      KeepDamagedFile(path);
+    } catch (const EInOutError&) {
+    }
+  }
+}
+
+void ApplySavedGame(const TSavedGame& saved) {
+  TGame& game = *Game;
+  ApplyGameRecord(game, saved);
+  ApplyPlatforms(game, saved.Platforms);
+  ApplyBonuses(game, saved.Bonuses);
+  ApplyHero(game.FHero, saved.Hero);
+  ApplyWalkers(game, saved.Walkers);
+}
+
+void SetPendingSavedGame(TSavedGame saved) {
+  PendingGame = std::move(saved);
+}
+
+void LoadGame() {
+  ApplySavedGame(PendingGame);
+  PendingGame = TSavedGame{};
+}
