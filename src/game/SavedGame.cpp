@@ -138,7 +138,7 @@ std::vector<uint8_t> ReadWhole(const char* name, size_t capacity, bool& ok, std:
   size_t got = 0;
   ok = false;
   try {
-    switch (ReadFileBytes(ResolvePath(name), bytes.data(), bytes.size(), got)) {
+    switch (ReadFileBytes(ResolveUserPath(name), bytes.data(), bytes.size(), got)) {
       case TReadResult::Missing:
         fault = std::string(name) + " is missing";
         return {};
@@ -628,7 +628,7 @@ std::vector<uint8_t> EncodeWalkers(const std::vector<TSavedWalker>& walkers) {
 void SaveGame() {
   TSavedGame saved = CaptureGame();
   auto write = [](const char* name, const std::vector<uint8_t>& bytes) {
-    WriteFileAtomic(ResolvePath(name), bytes.data(), bytes.size());
+    WriteFileAtomic(ResolveUserPath(name), bytes.data(), bytes.size());
   };
   write(GameFile, EncodeGameRecord(saved));
   write(HeroFile, EncodeHeroRecord(saved.Hero));
@@ -687,7 +687,7 @@ bool ReadSavedGame(uint8_t state, TSavedGame& saved, std::string& fault) {
 
 void KeepDamagedSavedGame() {
   for (const char* name : {GameFile, HeroFile, PlatformsFile, BonusesFile, EnemiesFile}) {
-    std::string path = ResolvePath(name);
+    std::string path = ResolveUserPath(name);
     if (!FileExists(path)) continue;
     try {
       KeepDamagedFile(path);
