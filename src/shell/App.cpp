@@ -100,7 +100,8 @@ void RunPendingWindowEvents() {
   for (WindowEvent event : events) {
     try {
       HandleWindowEvent(event);
-    } catch (const EInOutError&) {
+    } catch (const EInOutError& error) {
+      ReportNotSaved(error);
     }
   }
 }

@@ -102,7 +102,8 @@ void LoadRestartRecord() {
 void KeepGoingOnFileErrors(void (*step)()) {
   try {
     step();
-  } catch (const EInOutError&) {
+  } catch (const EInOutError& error) {
+    ReportNotSaved(error);
   }
 }
 

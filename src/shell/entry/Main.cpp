@@ -1,4 +1,5 @@
 // The game executable: runs from the folder that holds it, whatever the current directory.
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +19,8 @@ std::string ExecutableFolder() {
 }  // namespace
 
 int main() {
+  // Over a file size limit a write fails (and the game says so) instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   SetGameFolder(ExecutableFolder());
   PlatformEnableDesktop(true);
   HostConfig config = AppCreate();
