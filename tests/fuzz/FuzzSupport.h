@@ -23,9 +23,9 @@ void FuzzRemoveFile(const std::string& gameName);
 
 // Ends the process with a message naming the broken property: libFuzzer then keeps the input.
 [[noreturn]] void FuzzFail(const char* property);
-#define FUZZ_CHECK(condition)                   \
-  do {                                          \
-    if (!(condition)) FuzzFail(#condition);     \
+#define FUZZ_CHECK(condition)               \
+  do {                                      \
+    if (!(condition)) FuzzFail(#condition); \
   } while (0)
 
 // The largest single allocation made between FuzzWatchAllocations and FuzzLargestAllocation.
