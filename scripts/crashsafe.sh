@@ -50,41 +50,51 @@ echo "crashsafe: $ROUNDS kill -9 rounds, $killed_writing killed in the middle of
 
 # --- 2. read-only folder and full disk --------------------------------------------------------
 # A game folder of its own: the generated pictures and sounds linked in, data/ a real folder.
+# Its high-score table is not the default one (every row 5000 points), so that clearing it shows.
 make_game() {
-  local dir=$1
+  local dir=$1 row
   mkdir -p "$dir/data"
+  row='\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x88\x13\x00\x00'
+  printf "$row$row$row$row$row$row$row$row$row$row" >"$dir/data/records.dat"
   for f in "$game/data/"*; do ln -s "$f" "$dir/data/"; done
   ln -s "$game/sound" "$dir/sound"
 }
 
-# A game to the game-over timers with a score over the table's last row is long to script; the
-# high-score table is instead cleared from the high-score screen (records, item 2, yes), which
-# rewrites "data\records.dat" and its backup, and the options are applied (sound flipped), which
-# rewrites "data\settings.dat".
-cat >"$work/saves.txt" <<'INPUT'
+# Two runs, each with one save: the options applied with the sound flipped (rewrites
+# "data\settings.dat"), and the high-score table cleared from the high-score screen (rewrites
+# "data\records.dat" and its backup). A failed save leaves the screen where it was, so each save
+# has a run of its own.
+cat >"$work/options.txt" <<'INPUT'
 240 key 208    # main menu: down to the options
-250 key 28     # options
+250 key 28
 270 key 208    # sound
-280 key 205    # flip it
+280 key 205    # flipped
 290 key 208
 300 key 208
 310 key 208
 320 key 208    # apply
 330 key 28
-360 key 208    # main menu: down to the high scores
-370 key 28     # high scores
-390 key 208    # clear the table
-400 key 28
-420 key 203    # yes
-430 key 28
-460 key 1      # back to the main menu
+INPUT
+cat >"$work/records.txt" <<'INPUT'
+240 key 208    # main menu: down to the high scores
+250 key 208
+260 key 28
+280 key 208    # clear the table
+290 key 28
+310 key 203    # yes
+320 key 28
 INPUT
 
+# run_sim DIR TAG: both runs in DIR; their stderr together in $work/TAG.err.
 run_sim() {
   local dir=$1 tag=$2
-  (cd "$dir" && "$sim" --frames 600 --input "$work/saves.txt") >"$work/$tag.out" 2>"$work/$tag.err" ||
-    fail "$tag: the simulator failed: $(tail -n 1 "$work/$tag.out") $(cat "$work/$tag.err")"
-  [ "$(tail -n 1 "$work/$tag.out")" = "exit: frames" ] || fail "$tag: the game stopped: $(tail -n 1 "$work/$tag.out")"
+  : >"$work/$tag.err"
+  for save in options records; do
+    (cd "$dir" && "$sim" --frames 400 --input "$work/$save.txt" --trace "$work/$tag.$save.jsonl") \
+      >"$work/$tag.out" 2>>"$work/$tag.err" ||
+      fail "$tag: the simulator failed: $(tail -n 1 "$work/$tag.out") $(cat "$work/$tag.err")"
+    [ "$(tail -n 1 "$work/$tag.out")" = "exit: frames" ] || fail "$tag: the game stopped: $(tail -n 1 "$work/$tag.out")"
+  done
 }
 
 # A first run writes the good files; the faulty runs must leave them exactly as they are.
@@ -94,12 +104,21 @@ snapshot() { (cd "$1/data" && for f in settings.dat records.dat records.dat.bak;
 check_kept() {
   local dir=$1 tag=$2 before=$3
   local lines
-  lines=$(grep -c '^tumblewick: ' "$work/$tag.err" || true)
-  [ "$lines" -ge 1 ] || fail "$tag: no stderr line about the files it could not save"
+  lines=$(grep -c '^tumblewick: not saved: ' "$work/$tag.err" || true)
+  [ "$lines" -eq 2 ] || fail "$tag: $lines stderr lines about the files it could not save, not one per save"
   [ "$lines" -eq "$(wc -l <"$work/$tag.err")" ] || fail "$tag: stderr has other lines: $(cat "$work/$tag.err")"
   [ "$(snapshot "$dir")" = "$before" ] || fail "$tag: a good file was changed"
   ls "$dir/data/"*.tmp >/dev/null 2>&1 && fail "$tag: a temporary file was left"
-  echo "crashsafe: $tag: the game ran to the end, $lines stderr line(s): $(head -n 1 "$work/$tag.err")"
+  echo "crashsafe: $tag: the game ran on to the end, good files unchanged, one stderr line per failed save:"
+  sed 's/^/  /' "$work/$tag.err"
+}
+
+# The writable first runs must have saved both: the sound off and the default table (1000 points
+# in row 1).
+first_saved() {
+  [ "$(od -An -tu1 -j1 -N1 "$1/data/settings.dat" | tr -d ' ')" = 0 ] || fail "the options were not saved"
+  [ "$(od -An -td4 -j12 -N4 "$1/data/records.dat" | tr -d ' ')" = 1000 ] || fail "the table was not saved"
+  [ -s "$1/data/records.dat.bak" ] || fail "no backup of the table"
 }
 
 can_mount=0
@@ -115,6 +134,7 @@ if [ $can_mount -eq 1 ]; then
 fi
 make_game "$ro"
 run_sim "$ro" first
+first_saved "$ro"
 before=$(snapshot "$ro")
 if [ $can_mount -eq 1 ]; then mount -o remount,ro "$ro"; else chmod -R a-w "$ro/data"; fi
 run_sim "$ro" read-only
@@ -126,12 +146,14 @@ if [ $can_mount -eq 1 ]; then
   mkdir -p "$full" && mount -t tmpfs -o size=64k tmpfs "$full" && mounted+=("$full")
   make_game "$full"
   run_sim "$full" first-full
+  first_saved "$full"
   before=$(snapshot "$full")
   dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null || true
   run_sim "$full" full-disk
 else
   make_game "$full"
   run_sim "$full" first-full
+  first_saved "$full"
   before=$(snapshot "$full")
   (ulimit -f 0 && run_sim "$full" full-disk)
 fi
