@@ -24,6 +24,8 @@ else
 fi
 
 export SDL_AUDIODRIVER=dummy
+# The targets write their inputs as game files: on a memory file system the game's fsync costs nothing.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0}"
 mkdir -p "$fuzz_dir/findings"

@@ -77,7 +77,11 @@ void LoadRecords() {
   std::memset(read, 0, sizeof read);
   bool fromBackup =
       result != TStartupRead::Missing && ReadStartupRecord(backup, read, sizeof read) == TStartupRead::Ok;
-  if (!fromBackup) FillDefaultRecords(read);
+  // A short backup has been read in part: the defaults start from a clean table.
+  if (!fromBackup) {
+    std::memset(read, 0, sizeof read);
+    FillDefaultRecords(read);
+  }
   std::memcpy(Records, read, sizeof Records);
   ClampRecordNames();
   ReplaceBadFile(result, path, SaveRecords);

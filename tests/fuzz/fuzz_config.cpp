@@ -11,11 +11,25 @@
 #include "promo/Share.h"
 
 namespace {
+
 const char* const kFile = "wdata\\config.ini";
+
+// The promotion screen's pictures, each kept by one texture for the whole run: identical bytes share
+// one decoded picture, so every input reads the files but decodes none of them again.
+void KeepPicturesDecoded() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const char* name : {"wdata\\thanks.png", "wdata\\site.png", "wdata\\site_hover.png", "wdata\\exit.png",
+                           "wdata\\exit_hover.png", "wdata\\exit_wait.png"})
+    iTextureCreate(name);
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
+  KeepPicturesDecoded();
   FuzzWriteFile(kFile, data, size);
   FuzzWatchAllocations();
   auto screen = std::make_unique<TShareScreen>();

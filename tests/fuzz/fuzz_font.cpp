@@ -11,6 +11,7 @@
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "shell/Globals.h"
 
 namespace {
 
