@@ -26,6 +26,7 @@ work=$(mktemp -d)
 mounted=()
 cleanup() {
   for m in "${mounted[@]}"; do umount "$m" 2>/dev/null || true; done
+  chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -85,15 +86,16 @@ cat >"$work/records.txt" <<'INPUT'
 320 key 28
 INPUT
 
-# run_sim DIR TAG: both runs in DIR; their stderr together in $work/TAG.err.
+# run_sim DIR TAG [FSIZE]: both runs in DIR (under a file size limit of FSIZE blocks when given);
+# their stderr together in $work/TAG.err. The output goes through a pipe, which no limit stops.
 run_sim() {
-  local dir=$1 tag=$2
+  local dir=$1 tag=$2 limit=${3:-unlimited}
   : >"$work/$tag.err"
   for save in options records; do
-    (cd "$dir" && "$sim" --frames 400 --input "$work/$save.txt" --trace "$work/$tag.$save.jsonl") \
-      >"$work/$tag.out" 2>>"$work/$tag.err" ||
-      fail "$tag: the simulator failed: $(tail -n 1 "$work/$tag.out") $(cat "$work/$tag.err")"
-    [ "$(tail -n 1 "$work/$tag.out")" = "exit: frames" ] || fail "$tag: the game stopped: $(tail -n 1 "$work/$tag.out")"
+    { (cd "$dir" && ulimit -f "$limit" && exec "$sim" --frames 400 --input "$work/$save.txt") 2>&1 1>&3 |
+      cat >>"$work/$tag.err"; } 3>&1 | cat >"$work/$tag.out"
+    [ "$(tail -n 1 "$work/$tag.out")" = "exit: frames" ] ||
+      fail "$tag: the game stopped: $(tail -n 1 "$work/$tag.out") $(cat "$work/$tag.err")"
   done
 }
 
@@ -155,6 +157,6 @@ else
   run_sim "$full" first-full
   first_saved "$full"
   before=$(snapshot "$full")
-  (ulimit -f 0 && run_sim "$full" full-disk)
+  run_sim "$full" full-disk 0
 fi
 check_kept "$full" full-disk "$before"
