@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kKeptStacks = 4096;
-constexpr int kStackDepth = 16;
+constexpr int kStackDepth = 32;
 constexpr int kShownStacks = 8;
 
 std::atomic<bool> Counting{false};

@@ -32,8 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The module player's functions, whose allocations are counted apart.
-const auto kMusic = {"KeepMusicLooping", "PlayMusic", "SongLoadFromFile", "SongPlay", "SongGetOrder"};
+// The module player's functions and library, whose allocations are counted apart.
+const auto kMusic = {"KeepMusicLooping", "PlayMusic",    "SongLoadFromFile",
+                     "SongPlay",         "SongGetOrder", "openmpt"};
 
 constexpr int kIntroFrames = 231;
 constexpr int kWarmUpFrames = 750;
