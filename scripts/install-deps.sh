@@ -9,6 +9,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libxmp-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
