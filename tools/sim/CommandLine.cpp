@@ -6,7 +6,7 @@
 
 const char* const kSimUsage =
     "usage: tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
-    "                      [--shot FRAME:FILE.png]... [--bot SEED]\n"
+    "                      [--shot FRAME:FILE.png]... [--memory-report] [--bot SEED]\n"
     "Without --seed the seed is 0; without --frames it runs until the game ends or restarts.\n"
     "--bot SEED: a scripted random player plays (instead of --input), checking the game's\n"
     "invariants every frame; the game's seed is SEED unless --seed is given.\n";
@@ -55,6 +55,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, SimCommandLine& opti
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {
       options.help = true;
+      continue;
+    }
+    if (name == "--memory-report") {
+      options.memoryReport = true;
       continue;
     }
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {
