@@ -1,8 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test.
+# Installs what is missing, builds with warnings as errors, and runs every test. Then builds a second
+# configuration under the address and undefined-behaviour sanitizers (leak detection on; with clang
+# also the fuzz targets) in build-sanitize/, runs every test again under it, fuzzes each target for
+# 20 s and runs 200 kill -9 rounds of the crash-safe files check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 TW_CMAKE_ARGS="-DTW_WERROR=ON ${TW_CMAKE_ARGS:-}" bash scripts/build.sh
-cd build
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+
+# Any sanitizer finding ends the program with an error; leaks are reported except the deliberate
+# whole-run objects listed, with their reasons, in the suppressions file.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fuzz=OFF
+if command -v clang++ >/dev/null 2>&1; then
+  export CC=clang CXX=clang++
+  fuzz=ON
+fi
+BUILD_DIR=build-sanitize TW_CMAKE_ARGS="-DTW_SANITIZE=ON -DTW_FUZZ=$fuzz -DTW_BENCH=OFF ${TW_CMAKE_ARGS:-}" \
+  bash scripts/build.sh
+(cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 1200)
+if [ "$fuzz" = ON ]; then bash scripts/fuzz.sh all 20 build-sanitize; fi
+bash scripts/crashsafe.sh 200 build

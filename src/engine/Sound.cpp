@@ -85,6 +85,8 @@ void Start(THandle handle, Sound& s, bool restart) {
   Scene& scene = TheScene();
   s.startMs = SceneTickMs();
   s.started = true;
+  // Room for a busy frame's sounds from the start, so that a frame of play does not allocate.
+  if (scene.soundsStarted.capacity() == 0) scene.soundsStarted.reserve(64);
   scene.soundsStarted.push_back(s.nameIndex);
   if (!s.chunk) return;
   int channel = PlayOnChannel(s.chunk.get(), restart && OwnsChannel(handle, s) ? s.channel : -1);

@@ -10,6 +10,11 @@ void LoadFrames(TPackBlock* frames, int count, const char* pack) {
   for (int k = 1; k <= count; ++k) LoadPackEntry(frames[k], k - 1, pack);
 }
 
+template <size_t N>
+void FreeFrames(TPackBlock (&frames)[N]) {
+  for (TPackBlock& block : frames) FreePackBlock(block);
+}
+
 // A side of the platform and a spot up to 0.3 of its half width from its centre.
 double SpotOn(const TPlatform& platform) {
   int side = 1 - 2 * Random(2);
@@ -274,4 +279,17 @@ void TGame::AddRing(THandle picture) {
   ring->Start(100, 100);
   ring->Hide();
   FEmitters.push_back(std::move(ring));
+}
+
+TGame::~TGame() {
+  FreeFrames(FRavenFrames);
+  FreeFrames(FParcelFrames);
+  FreeFrames(FBaloonFrames);
+  FreeFrames(FLifePlusFrames);
+  FreeFrames(FDiamondFrames);
+  FreeFrames(FSnowFrames);
+  FreeFrames(FCangorooFrames);
+  FreeFrames(FMouseFrames);
+  FreeFrames(FBlueFrames);
+  FreeFrames(FToothyFrames);
 }

@@ -29,6 +29,9 @@ class TGame {
   static constexpr uint32_t kCounterMask = 0x5A3C96E1u;
 
   TGame() = default;
+  // The game lives for the whole run; a game destroyed before the end (as in the tests) releases
+  // the pack entries it read into memory, so that leak detection finds only real leaks.
+  ~TGame();
   TGame(const TGame&) = delete;
   TGame& operator=(const TGame&) = delete;
 

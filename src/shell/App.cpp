@@ -112,7 +112,8 @@ void RunPendingWindowEvents() {
   for (WindowEvent event : events) {
     try {
       HandleWindowEvent(event);
-    } catch (const EInOutError&) {
+    } catch (const EInOutError& error) {
+      ReportNotSaved(error);
     }
   }
 }

@@ -80,7 +80,8 @@ void TMainForm::ThreeImpactRun() {
     }
     if (GameState == gsMainMenu) MainMenu->UpdateHighlights();
     if (ShowsGameNumbers()) PrintGameNumbers();
-  } catch (const EInOutError&) {
+  } catch (const EInOutError& error) {
+    ReportNotSaved(error);
   }
   KeepMusicLooping();
   RestoreAfterBossKey();

@@ -108,3 +108,7 @@ void KeepDamagedFile(const std::string& path) {
   std::string bad = path + ".bad";
   if (::rename(path.c_str(), bad.c_str()) != 0) Fail("cannot keep", path);
 }
+
+void ReportNotSaved(const EInOutError& error) {
+  std::fprintf(stderr, "tumblewick: not saved: %s\n", error.what());
+}

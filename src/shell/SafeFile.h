@@ -33,3 +33,6 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size);
 void KeepDamagedFile(const std::string& path);
 
 bool FileExists(const std::string& path);
+
+// The one line on stderr for a file the game could not write: the game goes on without it.
+void ReportNotSaved(const EInOutError& error);

@@ -80,7 +80,11 @@ void LoadRecords() {
   std::memset(read, 0, sizeof read);
   bool fromBackup =
       result != TStartupRead::Missing && ReadStartupRecord(backup, read, sizeof read) == TStartupRead::Ok;
-  if (!fromBackup) FillDefaultRecords(read);
+  // A short backup has been read in part: the defaults start from a clean table.
+  if (!fromBackup) {
+    std::memset(read, 0, sizeof read);
+    FillDefaultRecords(read);
+  }
   std::memcpy(Records, read, sizeof Records);
   ClampRecordNames();
   ReplaceBadFile(result, path, SaveRecords);
@@ -127,7 +131,8 @@ void LoadRestartRecord() {
 void KeepGoingOnFileErrors(void (*step)()) {
   try {
     step();
-  } catch (const EInOutError&) {
+  } catch (const EInOutError& error) {
+    ReportNotSaved(error);
   }
 }
 

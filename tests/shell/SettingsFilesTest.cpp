@@ -86,14 +86,17 @@ TEST_F(SettingsFilesTest, GoodFilesAreReadAsTheyStand) {
 
 // A file shorter than its record is kept as ".bad"; the last good table or the defaults replace it.
 TEST_F(SettingsFilesTest, DamagedFilesAreKeptAsideAndReplaced) {
+  // A torn backup is no table either: the defaults must not keep any of its bytes.
   struct Case {
     bool goodBackup;
-  } cases[] = {{false}, {true}};
+    bool tornBackup;
+  } cases[] = {{false, false}, {true, false}, {false, true}};
   for (const Case& c : cases) {
     std::filesystem::remove(FilePath("data/records.dat.bak"));
     Bytes backup = DefaultRecordsBytes();
     backup[12 + 16 * 3] = 0x77;
     if (c.goodBackup) WriteBytes(FilePath("data/records.dat.bak"), backup);
+    if (c.tornBackup) WriteBytes(FilePath("data/records.dat.bak"), Bytes(100, 0x5A));
     const Bytes torn = {1, 2, 3, 4, 5};
     WriteBytes(Settings_(), torn);
     WriteBytes(Records_(), torn);

@@ -14,14 +14,16 @@ TEST(SimCommandLine, Defaults) {
   EXPECT_TRUE(options.inputFile.empty());
   EXPECT_TRUE(options.traceFile.empty());
   EXPECT_TRUE(options.shots.empty());
+  EXPECT_FALSE(options.botSet);
 }
 
 TEST(SimCommandLine, EveryOption) {
   SimCommandLine options;
   std::string error;
-  ASSERT_TRUE(ParseCommandLine({"--dir", "/tmp/g", "--seed", "4294967295", "--frames", "75", "--input",
-                                "in.txt", "--trace", "t.jsonl", "--shot", "74:x.png", "--shot", "0:a:b.png"},
-                               options, error))
+  ASSERT_TRUE(
+      ParseCommandLine({"--dir", "/tmp/g", "--seed", "4294967295", "--frames", "75", "--input", "in.txt",
+                        "--trace", "t.jsonl", "--shot", "74:x.png", "--shot", "0:a:b.png", "--bot", "17"},
+                       options, error))
       << error;
   EXPECT_EQ(options.dir, "/tmp/g");
   EXPECT_TRUE(options.seedSet);
@@ -34,14 +36,24 @@ TEST(SimCommandLine, EveryOption) {
   EXPECT_EQ(options.shots[0].file, "x.png");
   EXPECT_EQ(options.shots[1].frame, 0);
   EXPECT_EQ(options.shots[1].file, "a:b.png");
+  EXPECT_TRUE(options.botSet);
+  EXPECT_EQ(options.botSeed, 17u);
 }
 
 TEST(SimCommandLine, Refusals) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frames"},     {"--frames", "-1"},       {"--frames", "ten"},
-      {"--seed", "-5"}, {"--seed", "4294967296"}, {"--shot", "x.png"},
-      {"--shot", "7:"}, {"--shot", "-1:x.png"},   {"--fast"},
+      {"--frames"},
+      {"--frames", "-1"},
+      {"--frames", "ten"},
+      {"--seed", "-5"},
+      {"--seed", "4294967296"},
+      {"--shot", "x.png"},
+      {"--shot", "7:"},
+      {"--shot", "-1:x.png"},
+      {"--fast"},
       {"frames", "5"},
+      {"--bot"},
+      {"--bot", "x"},
   };
   for (const auto& args : cases) {
     SimCommandLine options;

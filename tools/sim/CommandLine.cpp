@@ -6,8 +6,10 @@
 
 const char* const kSimUsage =
     "usage: tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
-    "                      [--shot FRAME:FILE.png]... [--memory-report]\n"
-    "Without --seed the seed is 0; without --frames it runs until the game ends or restarts.\n";
+    "                      [--shot FRAME:FILE.png]... [--memory-report] [--bot SEED]\n"
+    "Without --seed the seed is 0; without --frames it runs until the game ends or restarts.\n"
+    "--bot SEED: a scripted random player plays (instead of --input), checking the game's\n"
+    "invariants every frame; the game's seed is SEED unless --seed is given.\n";
 
 namespace {
 
@@ -30,6 +32,9 @@ bool ApplyOption(const std::string& name, const std::string& value, SimCommandLi
     ok = ParseNumber(value, options.frames) && options.frames >= 0;
   } else if (name == "--input") {
     options.inputFile = value;
+  } else if (name == "--bot") {
+    ok = ParseNumber(value, options.botSeed);
+    options.botSet = true;
   } else if (name == "--trace") {
     options.traceFile = value;
   } else {
@@ -44,7 +49,8 @@ bool ApplyOption(const std::string& name, const std::string& value, SimCommandLi
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, SimCommandLine& options, std::string& error) {
-  static const char* const kValued[] = {"--dir", "--seed", "--frames", "--input", "--trace", "--shot"};
+  static const char* const kValued[] = {"--dir",   "--seed", "--frames", "--input",
+                                        "--trace", "--shot", "--bot"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {

@@ -1,5 +1,5 @@
 // tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
-//                [--shot FRAME:FILE.png]... [--memory-report]
+//                [--shot FRAME:FILE.png]... [--memory-report] [--bot SEED]
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,8 @@ struct SimCommandLine {
   std::string inputFile;
   std::string traceFile;  // "-": standard output
   std::vector<SimShot> shots;
+  bool botSet = false;  // --bot: the soak bot plays instead of an input script
+  uint32_t botSeed = 0;
   bool memoryReport = false;  // print where the memory went after the run
   bool help = false;
 };

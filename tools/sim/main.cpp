@@ -2,24 +2,35 @@
 // and writes a trace line per frame and pictures of chosen frames. See CommandLine.h for the
 // options; the last line on standard output says why the run stopped.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
+#include "Bot.h"
 #include "CommandLine.h"
 #include "InputScript.h"
+#include "MemoryUse.h"
 #include "Trace.h"
 #include "engine/EngineDebug.h"
 #include "engine/Host.h"
 #include "engine/Measure.h"
 #include "engine/Paths.h"
+#include "game/Game.h"
 #include "platform/Platform.h"
 #include "shell/App.h"
+#include "shell/GameState.h"
 #include "shell/SimOptions.h"
 
 namespace {
+
+// The soak bot's memory check: after this many frames the heap at the main menu may hold at most
+// kBotMemoryGrowth more than it did before.
+constexpr int64_t kBotMemoryBaseFrame = 10000;
+constexpr size_t kBotMemoryGrowth = 1024 * 1024;
 
 // Ends the run with an error that names what went wrong.
 struct SimError : std::runtime_error {
@@ -52,7 +63,8 @@ class Simulator {
     SetGameFolder(FOptions.dir);
     // Without --seed the seed is 0: the same command always plays the same game.
     SimSeedSet = true;
-    SimSeed = FOptions.seed;
+    SimSeed = FOptions.botSet && !FOptions.seedSet ? FOptions.botSeed : FOptions.seed;
+    if (FOptions.botSet) FBot.emplace(FOptions.botSeed);
     ReadInput();
     OpenTrace();
   }
@@ -74,7 +86,8 @@ class Simulator {
   std::string RunFrames(HeadlessHost& host) {
     for (int64_t frame = 1; FOptions.frames < 0 || frame <= FOptions.frames; ++frame) {
       const size_t openedBefore = ShellOpenLog().size();
-      host.Frame(FInput.EventsFor(frame), AppWindowEvent);
+      host.Frame(FBot ? FBot->EventsFor(frame) : FInput.EventsFor(frame), AppWindowEvent);
+      if (FBot) CheckBot(frame);
       WriteTrace(frame, openedBefore);
       TakeShots(host, frame);
       if (PlatformRestartRequested()) return "restart";
@@ -83,6 +96,47 @@ class Simulator {
     return "frames";
   }
 
+  void CheckBot(int64_t frame) {
+    const std::string broken = FBot->CheckInvariants();
+    if (!broken.empty()) throw SimError("frame " + std::to_string(frame) + ": " + broken);
+    FBotFrames = frame;
+    if (frame % 100 == 0) FBotResident = std::max(FBotResident, int64_t(ResidentSize()));
+    // What the game holds depends on what it shows (a level with four kinds of walkers holds more
+    // pictures than one with two), so the heap is read at the main menu once the game's resources
+    // exist and no level does. The base is the highest reading of the first 10,000 frames, or the
+    // first reading after them when there was none; later readings may exceed it by 1 MB at most.
+    if (GameState != gsMainMenu || !Game || !Game->FResourcesCreated || !Game->FPlatforms.empty()) return;
+    const int64_t heap = int64_t(HeapInUse());
+    if (frame <= kBotMemoryBaseFrame || FBotMenuHeapBase < 0) {
+      FBotMenuHeapBase = std::max(FBotMenuHeapBase, heap);
+    } else {
+      FBotMenuHeapLater = std::max(FBotMenuHeapLater, heap);
+    }
+  }
+
+ public:
+  // One line of figures after a bot run; an error when the memory grew more than allowed.
+  void ReportBot() {
+    if (!FBot) return;
+    const TBotStats& stats = FBot->Stats();
+    std::cout << "bot: frames " << FBotFrames << ", games " << stats.Games << ", best level "
+              << stats.BestLevel << ", best score " << stats.BestScore << ", play frames " << stats.PlayFrames
+              << ", menu frames " << stats.MenuFrames << ", states seen 0x" << std::hex << stats.StatesSeen
+              << std::dec << ", highest resident " << FBotResident / 1024 << " KB";
+    if (FBotMenuHeapBase < 0 || FBotMenuHeapLater < 0) {
+      std::cout << ", no main menu on both sides of frame " << kBotMemoryBaseFrame << std::endl;
+      return;
+    }
+    const int64_t growth = FBotMenuHeapLater - FBotMenuHeapBase;
+    std::cout << ", heap at the main menu: highest to frame " << kBotMemoryBaseFrame << " "
+              << FBotMenuHeapBase / 1024 << " KB, highest after it " << FBotMenuHeapLater / 1024
+              << " KB, growth " << growth / 1024 << " KB" << std::endl;
+    if (growth > int64_t(kBotMemoryGrowth))
+      throw SimError("memory grew by " + std::to_string(growth / 1024) + " KB after frame " +
+                     std::to_string(kBotMemoryBaseFrame));
+  }
+
+ private:
   void WriteTrace(int64_t frame, size_t openedBefore) {
     if (FOptions.traceFile.empty()) return;
     TraceFrame row;
@@ -154,6 +208,11 @@ class Simulator {
   const SimCommandLine& FOptions;
   InputScript FInput;
   std::ofstream FTraceFile;
+  std::optional<TBot> FBot;
+  int64_t FBotFrames = 0;
+  int64_t FBotResident = 0;
+  int64_t FBotMenuHeapBase = -1;
+  int64_t FBotMenuHeapLater = -1;
 };
 
 int Finish(const std::string& reason, int status) {
@@ -164,6 +223,8 @@ int Finish(const std::string& reason, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Over a file size limit a write fails (and the game says so) instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   SimCommandLine options;
   std::string message;
   if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, message)) {
@@ -175,7 +236,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return Finish(Simulator(options).Run(), 0);
+    Simulator simulator(options);
+    const std::string reason = simulator.Run();
+    simulator.ReportBot();
+    return Finish(reason, 0);
   } catch (const std::exception& error) {
     return Finish(std::string("error ") + error.what(), 1);
   }

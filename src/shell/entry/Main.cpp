@@ -1,5 +1,6 @@
 // The game executable: finds its game folder from its own location, whatever the current directory
 // (beside it in a build or a one-folder copy, bin/../share/tumblewick when installed).
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tumblewick: %s (see tumblewick --help)\n", error.c_str());
     return 2;
   }
+  // Over a file size limit a write fails (and the game says so) instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   SetGameFolder(GameFolderOf(ExecutableFolder()));
   if (options.Help) {
     std::fputs(GameUsage().c_str(), stdout);

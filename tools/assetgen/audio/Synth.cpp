@@ -184,7 +184,7 @@ Signal Bell(double frequency, double seconds, double tau, int rate) {
   for (const auto& [ratio, level] : kPartials) {
     if (frequency * ratio > 0.45 * rate) continue;
     Signal partial = Oscillate(
-        TWave::Sine, seconds, [&](double) { return frequency * ratio; }, rate);
+        TWave::Sine, seconds, [&, ratio = ratio](double) { return frequency * ratio; }, rate);
     ApplyDecay(partial, 0.002, tau / ratio, rate);  // upper partials die away first, as in a real bell
     MixInto(out, partial, 0, level, rate);
   }

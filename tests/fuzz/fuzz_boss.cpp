@@ -1,0 +1,40 @@
+// "data\boss.dat", the restart record, as a player's folder could hold it: a whole record is taken
+// (its saved state and menu scene become the start-up's) and the file is removed, so a restart is
+// resumed once; a short one is kept as "boss.dat.bad" and the program starts afresh.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "shell/GameState.h"
+#include "shell/Settings.h"
+
+namespace {
+const char* const kFile = "data\\boss.dat";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzSetUp();
+  FuzzWriteFile(kFile, data, size);
+  FuzzRemoveFile("data\\boss.dat.bad");
+  GameState = gsMainMenu;
+  MenuScene = 1;
+  FuzzWatchAllocations();
+  LoadStartupFiles();
+  FuzzCheckAllocations(size, 1, 64 * 1024);
+
+  std::string left, bad;
+  FUZZ_CHECK(!FuzzReadFile(kFile, left));
+  if (size >= sizeof(TRestartRecord)) {
+    FUZZ_CHECK(RestartRecord.Restarted == 1);
+    FUZZ_CHECK(GameState == data[1]);
+    FUZZ_CHECK(MenuScene == data[2]);
+    FUZZ_CHECK(!FuzzReadFile("data\\boss.dat.bad", bad));
+  } else {
+    FUZZ_CHECK(RestartRecord.Restarted == 0);
+    FUZZ_CHECK(GameState == gsMainMenu && MenuScene == 1);
+    FUZZ_CHECK(FuzzReadFile("data\\boss.dat.bad", bad));
+    FUZZ_CHECK(bad == std::string(reinterpret_cast<const char*>(data), size));
+  }
+  return 0;
+}
