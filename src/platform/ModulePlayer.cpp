@@ -166,7 +166,7 @@ Song* Find(PlayerState& player, int32_t handle) {
 
 int32_t SongLoadFromFile(const char* fileName) {
   if (!fileName) return 0;
-  const std::vector<std::byte> data = ReadWholeFile(ResolvePath(fileName));
+  const std::vector<uint8_t> data = ReadWholeFile(ResolvePath(fileName));
   auto module = OpenModule(data);
   if (!module) return 0;
   auto song = std::make_unique<Song>();
