@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuScreens.h"
+#include "online/ConnThread.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
 #include "shell/Links.h"
@@ -40,6 +41,7 @@ TMainForm::TMainForm() {
 }
 
 void TMainForm::FormCreate() {
+  ScoreThread = new ConnThrd;
   RestorePending = 0;
   Randomize(SimSeedSet ? SimSeed : ClockSeed());
   MenuScene = 1;

@@ -14,14 +14,16 @@ TEST(SimCommandLine, Defaults) {
   EXPECT_TRUE(options.inputFile.empty());
   EXPECT_TRUE(options.traceFile.empty());
   EXPECT_TRUE(options.shots.empty());
+  EXPECT_TRUE(options.scoreServer.empty());
 }
 
 TEST(SimCommandLine, EveryOption) {
   SimCommandLine options;
   std::string error;
-  ASSERT_TRUE(ParseCommandLine({"--dir", "/tmp/g", "--seed", "4294967295", "--frames", "75", "--input",
-                                "in.txt", "--trace", "t.jsonl", "--shot", "74:x.png", "--shot", "0:a:b.png"},
-                               options, error))
+  ASSERT_TRUE(ParseCommandLine(
+      {"--dir", "/tmp/g", "--seed", "4294967295", "--frames", "75", "--input", "in.txt", "--trace", "t.jsonl",
+       "--shot", "74:x.png", "--shot", "0:a:b.png", "--score-server", "http://127.0.0.1:9/x"},
+      options, error))
       << error;
   EXPECT_EQ(options.dir, "/tmp/g");
   EXPECT_TRUE(options.seedSet);
@@ -34,6 +36,7 @@ TEST(SimCommandLine, EveryOption) {
   EXPECT_EQ(options.shots[0].file, "x.png");
   EXPECT_EQ(options.shots[1].frame, 0);
   EXPECT_EQ(options.shots[1].file, "a:b.png");
+  EXPECT_EQ(options.scoreServer, "http://127.0.0.1:9/x");
 }
 
 TEST(SimCommandLine, Refusals) {
@@ -41,7 +44,7 @@ TEST(SimCommandLine, Refusals) {
       {"--frames"},     {"--frames", "-1"},       {"--frames", "ten"},
       {"--seed", "-5"}, {"--seed", "4294967296"}, {"--shot", "x.png"},
       {"--shot", "7:"}, {"--shot", "-1:x.png"},   {"--fast"},
-      {"frames", "5"},
+      {"frames", "5"},  {"--score-server"},
   };
   for (const auto& args : cases) {
     SimCommandLine options;

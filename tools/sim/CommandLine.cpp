@@ -6,7 +6,7 @@
 
 const char* const kSimUsage =
     "usage: tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
-    "                      [--shot FRAME:FILE.png]...\n"
+    "                      [--shot FRAME:FILE.png]... [--score-server URL]\n"
     "Without --seed the seed is 0; without --frames it runs until the game ends or restarts.\n";
 
 namespace {
@@ -32,6 +32,8 @@ bool ApplyOption(const std::string& name, const std::string& value, SimCommandLi
     options.inputFile = value;
   } else if (name == "--trace") {
     options.traceFile = value;
+  } else if (name == "--score-server") {
+    options.scoreServer = value;
   } else {
     SimShot shot;
     ok = ParseShot(value, shot);
@@ -44,7 +46,8 @@ bool ApplyOption(const std::string& name, const std::string& value, SimCommandLi
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, SimCommandLine& options, std::string& error) {
-  static const char* const kValued[] = {"--dir", "--seed", "--frames", "--input", "--trace", "--shot"};
+  static const char* const kValued[] = {"--dir",   "--seed", "--frames",      "--input",
+                                        "--trace", "--shot", "--score-server"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {

@@ -50,6 +50,7 @@ class Simulator {
     // Without --seed the seed is 0: the same command always plays the same game.
     SimSeedSet = true;
     SimSeed = FOptions.seed;
+    SimScoreServer = FOptions.scoreServer;
     ReadInput();
     OpenTrace();
   }

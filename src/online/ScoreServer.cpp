@@ -1,0 +1,52 @@
+#include "online/ScoreServer.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/Paths.h"
+#include "online/protocol/ScoreProtocol.h"
+#include "shell/SimOptions.h"
+
+namespace {
+
+constexpr size_t kMaxAddressLength = 1024;
+
+std::string FirstLineOfServerFile() {
+  std::ifstream in(ResolvePath("data\\server.txt"), std::ios::binary);
+  if (!in) return {};
+  std::string line(kMaxAddressLength + 2, '\0');
+  in.getline(line.data(), static_cast<std::streamsize>(line.size()));
+  line.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  while (!line.empty() && (line.back() == '\0' || line.back() == '\n' || line.back() == '\r' ||
+                           line.back() == ' ' || line.back() == '\t'))
+    line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+bool ReadServerAddress(std::string_view address, std::string& normalised) {
+  if (address.size() > kMaxAddressLength) return false;
+  size_t hostStart = 0;
+  if (address.substr(0, 7) == "http://")
+    hostStart = 7;
+  else if (address.substr(0, 8) == "https://")
+    hostStart = 8;
+  else
+    return false;
+  for (char c : address)
+    if (c <= ' ' || c >= 0x7F || c == '?' || c == '#') return false;
+  while (address.size() > hostStart && address.back() == '/') address.remove_suffix(1);
+  if (address.size() == hostStart || address[hostStart] == '/') return false;
+  normalised = std::string(address);
+  return true;
+}
+
+std::string ScoreServerAddress() {
+  std::string address;
+  if (!SimScoreServer.empty() && ReadServerAddress(SimScoreServer, address)) return address;
+  if (const char* setting = std::getenv("TUMBLEWICK_SCORE_SERVER"))
+    if (ReadServerAddress(setting, address)) return address;
+  if (ReadServerAddress(FirstLineOfServerFile(), address)) return address;
+  return std::string(kDefaultScoreServer);
+}
