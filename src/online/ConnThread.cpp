@@ -73,7 +73,8 @@ void KeepToRealTime(const ConnThrd::TExchange& exchange, uint32_t now) {
   using namespace std::chrono;
   auto gameElapsed = milliseconds(now - exchange.TickStart);
   auto realElapsed = duration_cast<milliseconds>(steady_clock::now() - exchange.RealStart);
-  if (gameElapsed > realElapsed)
+  // Both clocks count whole milliseconds: a real-time clock can seem a millisecond ahead.
+  if (gameElapsed > realElapsed + milliseconds(2))
     std::this_thread::sleep_for(std::min(gameElapsed - realElapsed, milliseconds(14)));
 }
 

@@ -12,6 +12,7 @@
 #include "online/HttpGet.h"
 #include "online/ScoreServer.h"
 #include "online/protocol/ScoreProtocol.h"
+#include "shell/Links.h"
 #include "shell/SimOptions.h"
 
 namespace {
@@ -130,6 +131,8 @@ TEST_F(TServerSettingTest, OverrideThenEnvironmentThenFileThenDefault) {
   EXPECT_EQ(ScoreServerAddress(), "http://10.0.0.5:9000");
   SimScoreServer = "http://127.0.0.1:1234/";
   EXPECT_EQ(ScoreServerAddress(), "http://127.0.0.1:1234");
+  // The scores-page link goes to the same server.
+  EXPECT_EQ(OnlineScoresAddress(), "http://127.0.0.1:1234/cgi/version.pl?prg=Tumblewick&show&type=0");
 }
 
 TEST_F(TServerSettingTest, UnusableSettingsArePassedOver) {

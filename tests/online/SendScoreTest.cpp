@@ -9,6 +9,7 @@
 #include "ScoreServer.h"
 #include "TestServers.h"
 #include "game/Game.h"
+#include "menus/RecordsMenu.h"
 #include "online/ConnThread.h"
 #include "online/protocol/ScoreProtocol.h"
 #include "shell/GameState.h"
@@ -126,6 +127,23 @@ TEST_F(SendScoreTest, ServerDownThenUpRetrySendsTheSameResult) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Name, "Йцу");
   EXPECT_EQ(rows[0].Score, 0);
+}
+
+// A restart cannot carry a sending over: started again in state 24 (which takes no keys), the game
+// shows the high-score table instead of waiting for ever.
+TEST_F(SendScoreTest, RestartDuringASendingLandsOnTheHighScores) {
+  {
+    const uint8_t record[8] = {1, gsSending, 0, 0, 0, 0, 0, 0};
+    std::ofstream(FilePath("data/boss.dat"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(record), 8);
+  }
+  Start();
+  Frames(5);
+  EXPECT_EQ(GameState, gsRecords);
+  EXPECT_TRUE(MenuScene);
+  EXPECT_TRUE(Shown(RecordsMenu->FBackground));
+  Press(keyEscape);
+  EXPECT_EQ(GameState, gsMainMenu);
 }
 
 struct TVersionReplyCase {
