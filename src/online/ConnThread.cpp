@@ -55,9 +55,10 @@ struct TRunning {
   std::thread Thread;
 };
 
-std::mutex RunningLock;
-std::condition_variable RunningEnded;
-std::vector<TRunning> Running;
+// Never destroyed: a thread left running at the program's end may still take the lock.
+std::mutex& RunningLock = *new std::mutex;
+std::condition_variable& RunningEnded = *new std::condition_variable;
+std::vector<TRunning>& Running = *new std::vector<TRunning>;
 
 void LowestPriority() {
 #if defined(__linux__)
