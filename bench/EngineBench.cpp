@@ -1,6 +1,6 @@
-// The cost of one frame's drawing (300 sprites, 5,000 particles, software renderer at 800 x 600)
-// and of one particle step, each also given as a share of the 13.3 ms frame budget
-// ("budget" counter: 1.0 means the whole frame).
+// The cost of one frame's drawing (300 sprites, 5,000 particles, drawn on the CPU at 800 x 600 as
+// the window draws without a GPU) and of one particle step, each also given as a share of the
+// 13.3 ms frame budget ("budget" counter: 1.0 means the whole frame).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -32,18 +32,13 @@ void BM_DrawFrame(benchmark::State& state) {
   HeadlessHost host;
   host.Open({});
   BuildBusyScene(int(state.range(0)), int(state.range(1)));
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888);
   {
-    SceneRenderer scene(renderer);
+    SceneRenderer scene(surface);
     double start = CpuSeconds();
-    for (auto _ : state) {
-      scene.Draw();
-      SDL_RenderFlush(renderer);
-    }
+    for (auto _ : state) scene.Draw();
     ReportBudget(state, CpuSeconds() - start);
   }
-  SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
   host.Close();
   RemoveBusyScene();

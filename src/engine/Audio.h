@@ -2,8 +2,12 @@
 // through SDL2_mixer's music hook).
 #pragma once
 
+#include <cstddef>
+
 // Opens the audio device on first use. True when a real device is open; false when the game runs
 // silent (headless, no device, or the device failed to open).
 bool EngineAudioOpen();
 // The device's sample rate in Hz (0 when silent).
 int EngineAudioRate();
+// Bytes of the decoded sound effects held, and how many there are.
+size_t SoundMemoryBytes(int& count);

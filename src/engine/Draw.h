@@ -1,9 +1,12 @@
-// Draws the retained scene with an SDL renderer into the current 800 x 600 target. The window and
-// the headless backend use this same code.
+// Draws the retained scene into the current 800 x 600 picture. The window and the headless backend
+// use this same code, in one of two ways: through an SDL renderer (a GPU), or on the CPU straight
+// into a surface (no GPU, and every screenshot).
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -15,17 +18,42 @@ int LiveRendererGeneration();
 
 class SceneRenderer {
  public:
-  explicit SceneRenderer(SDL_Renderer* renderer);
+  // Draws through `renderer`. With `releaseSurfaces`, a picture's surface is freed once its texture
+  // is made, so that it is held once (only for a renderer that lives as long as the pictures).
+  SceneRenderer(SDL_Renderer* renderer, bool releaseSurfaces);
+  // Draws on the CPU into `canvas` (800 x 600, 32 bits per pixel): sprites are plain blits of
+  // pictures scaled once to the size they are drawn at, particles small blits, and nothing is
+  // drawn that an opaque picture in front covers.
+  explicit SceneRenderer(SDL_Surface* canvas);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Clears to black and draws sprites (by priority, then creation) with the particles among
-  // them, then prints.
+  // Draws sprites (by priority, then creation) with the particles among them, then prints, over
+  // black.
   void Draw();
-  SDL_Renderer* Renderer() const { return renderer_; }
+  // The surface drawn into (canvas mode); it may change (the window's surface after a resize).
+  SDL_Surface* Canvas() const { return canvas_; }
+  void SetCanvas(SDL_Surface* target);
+  // Bytes held by the pictures scaled for drawing.
+  size_t ScaledBytes() const;
 
  private:
+  struct ScaledKey {
+    uint64_t picture;
+    int w, h, flip;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const {
+      return size_t(k.picture * 0x9E3779B97F4A7C15ull ^ uint64_t(k.w) << 32 ^ uint64_t(k.h) << 8 ^ k.flip);
+    }
+  };
+  struct Scaled {
+    SDL_Surface* surface = nullptr;  // null until the size is asked for a second time
+    int64_t used = 0;
+  };
+
   SDL_Texture* TextureOf(Picture* picture);
   void SortSprites();
   void DrawSprite(const Sprite& sprite);
@@ -35,12 +63,32 @@ class SceneRenderer {
   void DrawPrints();
   void DrawPrint(const Print& print);
 
-  SDL_Renderer* renderer_;
-  int generation_;
+  // Canvas mode.
+  void DrawOnCanvas();
+  bool Hidden(size_t index, const SDL_Rect& box) const;
+  void BlitSprite(const Sprite& s);
+  void BlitSystem(const ParticleSystem& system);
+  void BlitPrint(const Print& print);
+  SDL_Surface* ScaledPicture(Picture& picture, int w, int h, int flip, bool now);
+  SDL_Surface* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip);
+  void ForgetUnusedScaled();
+  void OpenCanvasRenderer();
+
+  SDL_Renderer* renderer_ = nullptr;
+  bool onCanvas_ = false;
+  SDL_Surface* canvas_ = nullptr;  // a view of the target's pixels
+  bool releaseSurfaces_ = false;
+  int generation_ = 0;
+  int64_t draws_ = 0;
   std::vector<const Sprite*> sprites_;
+  std::vector<SDL_Rect> boxes_;  // canvas mode: each sorted sprite's place on the screen
+  std::vector<size_t> opaque_;   // canvas mode: the sorted sprites that hide what is behind them
   std::vector<std::pair<THandle, const ParticleSystem*>> systems_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  SDL_Surface* scratch_ = nullptr;  // a size drawn once
+  Picture white_;                   // the particles of a system without a picture
 };
 
 // World units to pixels of the logical screen.

@@ -1,5 +1,6 @@
 // The headless backend: no window, no audio device, a fixed clock, scripted input, and the software
-// renderer drawing the same scene only when a screenshot is asked for.
+// drawing of the window without a GPU (on the CPU) making the same picture only when a screenshot is
+// asked for.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -13,7 +14,6 @@ class HeadlessBackend : public Backend {
  public:
   ~HeadlessBackend() override {
     scene_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
   }
 
@@ -34,9 +34,8 @@ class HeadlessBackend : public Backend {
     return true;
   }
   bool Screenshot(const std::string& pngFile) override {
-    if (!scene_ && !OpenRenderer()) return false;
+    if (!scene_ && !OpenCanvas()) return false;
     scene_->Draw();
-    SDL_RenderPresent(renderer_);
     return IMG_SavePNG(surface_, pngFile.c_str()) == 0;
   }
 
@@ -54,16 +53,14 @@ class HeadlessBackend : public Backend {
   std::vector<WindowEvent> pending;
 
  private:
-  bool OpenRenderer() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
-    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (!renderer_) return false;
-    scene_ = std::make_unique<SceneRenderer>(renderer_);
+  bool OpenCanvas() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface_) return false;
+    scene_ = std::make_unique<SceneRenderer>(surface_);
     return true;
   }
 
   SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
 };
 

@@ -2,12 +2,16 @@
 // run event at a steady 75 per second, and window-system messages handed to the game between frames.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -17,6 +21,7 @@
 #include "engine/EngineDebug.h"
 #include "engine/Host.h"
 #include "engine/KeyMap.h"
+#include "engine/Measure.h"
 
 namespace {
 
@@ -26,6 +31,7 @@ constexpr int kStickDeadZone = 16000;
 
 std::atomic<int> g_terminate{0};
 double g_startupSeconds = 0;
+void (*g_presentHook)() = nullptr;
 Uint64 g_hostBegin = 0;
 
 void OnSignal(int) {
@@ -72,20 +78,30 @@ class Gamepads {
   std::vector<SDL_GameController*> pads_;
 };
 
+// Draws the scene into the window in one of two ways: through a GPU renderer, or (renderer null)
+// on the CPU straight into the window's own surface, which SDL then shows without OpenGL.
 class WindowBackend : public Backend {
  public:
-  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, bool fullScreen)
-      : window_(window), renderer_(renderer), fullScreen_(fullScreen), scene_(renderer) {
-    target_ =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
-    if (target_) {
-      SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+  WindowBackend(SDL_Window* window, SDL_Renderer* renderer, const HostConfig& config)
+      : window_(window), renderer_(renderer), fullScreen_(config.fullScreen) {
+    if (renderer_) {
+      scene_ = std::make_unique<SceneRenderer>(renderer_, true);
+      target_ =
+          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
+      if (target_) {
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);  // the picture is opaque: a plain copy
+      } else {
+        SDL_RenderSetLogicalSize(renderer, kScreenW, kScreenH);
+      }
     } else {
-      SDL_RenderSetLogicalSize(renderer, kScreenW, kScreenH);
+      scene_ = std::make_unique<SceneRenderer>(static_cast<SDL_Surface*>(nullptr));
     }
   }
   ~WindowBackend() override {
+    scene_.reset();
     if (target_) SDL_DestroyTexture(target_);
+    if (canvas_) SDL_FreeSurface(canvas_);
   }
 
   void RenderNow() override {
@@ -119,29 +135,12 @@ class WindowBackend : public Backend {
 
   void Present() {
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
-    if (!target_ || DrawsOneToOne()) {
-      scene_.Draw();
-    } else {
-      SDL_SetRenderTarget(renderer_, target_);
-      scene_.Draw();
-      SDL_SetRenderTarget(renderer_, nullptr);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-      SDL_FRect box = Letterbox(true);
-      SDL_RenderCopyF(renderer_, target_, nullptr, &box);
-    }
-    SDL_RenderPresent(renderer_);
+    if (renderer_ ? !PresentWithRenderer() : !PresentOnCanvas()) return;
     if (g_startupSeconds == 0) {
       g_startupSeconds =
           double(SDL_GetPerformanceCounter() - g_hostBegin) / double(SDL_GetPerformanceFrequency());
     }
-  }
-
-  // A window exactly the picture's size is drawn into directly: the pass through the target texture
-  // would only copy the same pixels again, which costs a full-screen blend on software GL.
-  bool DrawsOneToOne() {
-    int w = 0, h = 0;
-    return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == kScreenW && h == kScreenH;
+    if (g_presentHook) g_presentHook();
   }
 
   // A window position (window coordinates) as 0..1 over the picture; false over the bars.
@@ -153,14 +152,63 @@ class WindowBackend : public Backend {
   }
 
  private:
+  bool PresentWithRenderer() {
+    if (!target_ || DrawsOneToOne()) {
+      scene_->Draw();
+    } else {
+      SDL_SetRenderTarget(renderer_, target_);
+      scene_->Draw();
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_FRect box = Letterbox(true);
+      SDL_RenderCopyF(renderer_, target_, nullptr, &box);
+    }
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
+
+  // A window surface of exactly the picture's size is drawn into directly; any other size gets the
+  // picture drawn apart and stretched into it between black bars.
+  bool PresentOnCanvas() {
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window) return false;
+    const bool direct = window->w == kScreenW && window->h == kScreenH;
+    if (!direct && (!canvas_ || canvas_->format->format != window->format->format)) {
+      if (canvas_) SDL_FreeSurface(canvas_);
+      canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, window->format->format);
+      if (!canvas_) return false;
+    }
+    scene_->SetCanvas(direct ? window : canvas_);
+    scene_->Draw();
+    if (!direct) {
+      SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+      SDL_FRect f = Letterbox(true);
+      SDL_Rect box{int(f.x), int(f.y), int(f.w), int(f.h)};
+      SDL_SoftStretchLinear(canvas_, nullptr, window, &box);
+    }
+    return SDL_UpdateWindowSurface(window_) == 0;
+  }
+
+  // A window exactly the picture's size is drawn into directly: the pass through the target texture
+  // would only copy the same pixels again.
+  bool DrawsOneToOne() {
+    int w = 0, h = 0;
+    return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == kScreenW && h == kScreenH;
+  }
+
   // Where the 800 x 600 picture sits, scaled to fit and centred, in drawable pixels or in window
   // coordinates (they differ on high-DPI screens).
   SDL_FRect Letterbox(bool pixels) {
     int w, h;
-    if (pixels) {
+    if (!pixels) {
+      SDL_GetWindowSize(window_, &w, &h);
+    } else if (renderer_) {
       SDL_GetRendererOutputSize(renderer_, &w, &h);
     } else {
-      SDL_GetWindowSize(window_, &w, &h);
+      SDL_Surface* window = SDL_GetWindowSurface(window_);
+      w = window ? window->w : kScreenW;
+      h = window ? window->h : kScreenH;
     }
     float scale = std::min(float(w) / kScreenW, float(h) / kScreenH);
     float bw = kScreenW * scale, bh = kScreenH * scale;
@@ -170,17 +218,23 @@ class WindowBackend : public Backend {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* target_ = nullptr;
+  SDL_Surface* canvas_ = nullptr;  // CPU drawing into a window of another size than the picture
   bool fullScreen_;
-  SceneRenderer scene_;
+  std::unique_ptr<SceneRenderer> scene_;
 };
 
 bool WindowBackend::Screenshot(const std::string& pngFile) {
+  if (!renderer_) {
+    if (!PresentOnCanvas() || !scene_->Canvas()) return false;
+    SDL_Surface* canvas = scene_->Canvas();
+    return IMG_SavePNG(canvas, pngFile.c_str()) == 0;
+  }
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
   if (!shot) return false;
   if (target_) {
     // The target holds the last frame only when the window is scaled; draw it afresh either way.
     SDL_SetRenderTarget(renderer_, target_);
-    scene_.Draw();
+    scene_->Draw();
   }
   bool ok =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
@@ -333,8 +387,7 @@ struct SignalGuard {
   void (*oldTerm)(int);
 };
 
-// True when the renderer is OpenGL drawn by the CPU (Mesa's llvmpipe, softpipe or swrast, as under
-// Xvfb or without a graphics driver).
+// True when the renderer is OpenGL drawn by the CPU (Mesa's llvmpipe, softpipe or swrast).
 bool OnSoftwareGl(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
@@ -346,16 +399,94 @@ bool OnSoftwareGl(SDL_Renderer* renderer) {
          (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
 
-// A GPU renderer when there is one. OpenGL emulated on the CPU costs about twice the time of SDL's
-// own software renderer for our scenes (blending plus the copy at every swap), so that one is used
-// instead unless a renderer was asked for by name.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
+bool AnyDeviceFile(const char* folder, const char* prefix) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
+
+// Whether the X server offers direct rendering (DRI2, DRI3 or NVIDIA's GLX). Xvfb and remote
+// displays do not, and then OpenGL is Mesa on the CPU. Asked over a connection of our own through
+// the Xlib that SDL has loaded already, so that no OpenGL library is loaded to find out.
+bool XServerRendersDirectly() {
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return true;  // not what we can ask: trust the device nodes
+  using Open = void* (*)(const char*);
+  using Query = int (*)(void*, const char*, int*, int*, int*);
+  using Close = int (*)(void*);
+  auto open = reinterpret_cast<Open>(dlsym(xlib, "XOpenDisplay"));
+  auto query = reinterpret_cast<Query>(dlsym(xlib, "XQueryExtension"));
+  auto close = reinterpret_cast<Close>(dlsym(xlib, "XCloseDisplay"));
+  void* display = open && query && close ? open(nullptr) : nullptr;
+  bool direct = true;
+  if (display) {
+    int opcode, event, error;
+    direct = query(display, "DRI3", &opcode, &event, &error) ||
+             query(display, "DRI2", &opcode, &event, &error) ||
+             query(display, "NV-GLX", &opcode, &event, &error);
+    close(display);
+  }
+  dlclose(xlib);
+  return direct;
+}
+
+// True when OpenGL could only be emulated on the CPU: no graphics device to open, software
+// rendering forced, or an X server without direct rendering. Decided before the window exists,
+// without loading OpenGL (which would map LLVM and start its threads for nothing).
+bool OnlySoftwareGl() {
+  const char* forced = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (forced && *forced && std::strcmp(forced, "0") != 0) return true;
+  if (!AnyDeviceFile("/dev/dri", "renderD") && !AnyDeviceFile("/dev/dri", "card") &&
+      !AnyDeviceFile("/dev", "nvidia"))
+    return true;
+  return std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 && !XServerRendersDirectly();
+}
+
+// How the picture reaches the screen. With a GPU: the accelerated renderer on an OpenGL window
+// made as such from the start (SDL would otherwise make the window again). With only CPU-emulated
+// OpenGL: SDL's software renderer drawing into the window's own surface, with no OpenGL in between;
+// emulated OpenGL costs about twice the time per frame, its threads and a large library. A
+// renderer asked for by name is used as asked.
+struct RendererChoice {
+  bool software = false;
+  Uint32 windowFlags = 0;
+};
+
+RendererChoice ChooseRenderer() {
+  RendererChoice choice;
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  choice.software = named ? std::strcmp(named, "software") == 0 : OnlySoftwareGl();
+  if (choice.software) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else if (!named) {
+    choice.windowFlags = SDL_WINDOW_OPENGL;
+  }
+  return choice;
+}
+
+// The GPU renderer, or null when the window is to be drawn on the CPU: by choice, or because the
+// renderer turned out to be OpenGL emulated on the CPU after all.
+SDL_Renderer* CreateRenderer(SDL_Window* window, const RendererChoice& choice) {
+  if (choice.software) return nullptr;
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && OnSoftwareGl(r)) {
     SDL_DestroyRenderer(r);
     r = nullptr;
   }
-  return r ? r : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return r;
+}
+
+// Large buffers (decoded pictures, their scaled copies, decoding scratch) are mapped on their own
+// and given back when freed. glibc otherwise raises this threshold after the first such free and
+// keeps later ones in its heap, where freed memory stays resident.
+void KeepLargeBuffersApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 // SDL falls back to an invisible "offscreen" display when there is no real one; unless that was
@@ -376,6 +507,10 @@ bool OpenDisplay() {
 
 }  // namespace
 
+void EngineSetPresentHook(void (*hook)()) {
+  g_presentHook = hook;
+}
+
 double EngineStartupSeconds() {
   return g_startupSeconds;
 }
@@ -384,27 +519,33 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
                       const std::function<void(WindowEvent)>& onWindowEvent) {
   g_hostBegin = SDL_GetPerformanceCounter();
   g_startupSeconds = 0;
+  KeepLargeBuffersApart();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (!OpenDisplay()) return 1;
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
-                 (config.startMinimised ? SDL_WINDOW_MINIMIZED : 0);
+  // One window, made once at its size and hidden until its renderer is ready, so that nothing
+  // flickers and no window is made twice.
+  const RendererChoice choice = ChooseRenderer();
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | choice.windowFlags |
+                 (config.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) |
+                 (config.startMinimised ? SDL_WINDOW_MINIMIZED : SDL_WINDOW_HIDDEN);
   SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         kScreenW, kScreenH, flags);
-  SDL_Renderer* renderer = window ? CreateRenderer(window) : nullptr;
-  if (!renderer) {
+  SDL_Renderer* renderer = window ? CreateRenderer(window, choice) : nullptr;
+  if (!window || (!renderer && !SDL_GetWindowSurface(window))) {
     std::fprintf(stderr, "tumblewick: cannot open the window (%s)\n", SDL_GetError());
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 1;
   }
+  if (!config.startMinimised) SDL_ShowWindow(window);
   Scene& scene = TheScene();
   scene.headless = false;
   scene.clock = ClockMode::Real;
   scene.exitRequested = false;
   {
     SignalGuard signals;
-    WindowBackend backend(window, renderer, config.fullScreen);
+    WindowBackend backend(window, renderer, config);
     SetActiveBackend(&backend);
     if (events.onInit) events.onInit();
     backend.Present();
@@ -413,7 +554,7 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
     if (events.onExit) events.onExit();
     SetActiveBackend(nullptr);
   }
-  SDL_DestroyRenderer(renderer);
+  if (renderer) SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
   return 0;

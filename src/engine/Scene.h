@@ -15,10 +15,17 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct Mix_Chunk;
 
-// One decoded picture (RGBA32), shared by every texture made from the same bytes.
+uint64_t NextPictureSerial();
+
+// One decoded picture (ARGB8888), shared by every texture made from the same bytes.
 struct Picture {
+  // Decoded on first use (PictureSurface), so that pictures never shown cost only their file bytes;
+  // freed once a renderer that keeps its own copy has it.
   SDL_Surface* surface = nullptr;
+  std::vector<uint8_t> packed;  // the PNG bytes, until decoded
   uint64_t hash = 0;
+  uint64_t serial = NextPictureSerial();  // tells pictures apart for as long as the program runs
+  int8_t opaque = -1;                     // every pixel fully opaque: 1; not: 0; not looked at: -1
   // The renderer-side copy, valid while its renderer generation is the live one.
   SDL_Texture* gpu = nullptr;
   int gpuGeneration = 0;
@@ -158,6 +165,8 @@ uint64_t HashBytes(const void* data, size_t size);
 // Decodes a picture from bytes (shared when the bytes were seen before); null when undecodable.
 PicturePtr PictureFromBytes(const void* data, size_t size);
 PicturePtr PictureFromFile(const std::string& gameName);
+// The picture's pixels, decoded now if they were not yet; null when they cannot be.
+SDL_Surface* PictureSurface(Picture& picture);
 // Reads a whole file named as the game names it; false when it cannot be read.
 bool ReadGameFile(const std::string& gameName, std::vector<uint8_t>& bytes);
 

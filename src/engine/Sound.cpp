@@ -40,6 +40,15 @@ uint32_t WavLengthMs(const std::vector<uint8_t>& bytes) {
   return bytesPerSecond ? uint32_t(uint64_t(length) * 1000 / bytesPerSecond) : 0;
 }
 
+// The length of a chunk in the device's format.
+uint32_t ChunkLengthMs(const Mix_Chunk& chunk) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) return 0;
+  uint64_t bytesPerSecond = uint64_t(rate) * uint64_t(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+  return bytesPerSecond ? uint32_t(uint64_t(chunk.alen) * 1000 / bytesPerSecond) : 0;
+}
+
 // One decoded chunk per distinct WAV, shared by every sound made from it.
 std::shared_ptr<Mix_Chunk> Chunk(const std::vector<uint8_t>& bytes) {
   uint64_t hash = HashBytes(bytes.data(), bytes.size());
@@ -106,13 +115,18 @@ int EngineAudioRate() {
 THandle iSoundCreate(const char* fileName, int32_t) {
   std::vector<uint8_t> bytes;
   if (!fileName || !ReadGameFile(fileName, bytes) || bytes.empty()) return 0;
+  // Decoded once: by the mixer when there is a device, else only to learn its length.
   Sound sound;
-  sound.lengthMs = WavLengthMs(bytes);
+  if (EngineAudioOpen()) {
+    sound.chunk = Chunk(bytes);
+    sound.lengthMs = sound.chunk ? ChunkLengthMs(*sound.chunk) : 0;
+  } else {
+    sound.lengthMs = WavLengthMs(bytes);
+  }
   if (sound.lengthMs == 0) {
     std::fprintf(stderr, "tumblewick: cannot read the sound \"%s\"\n", fileName);
     return 0;
   }
-  if (EngineAudioOpen()) sound.chunk = Chunk(bytes);
   Scene& s = TheScene();
   sound.nameIndex = int(s.soundNames.size());
   s.soundNames.emplace_back(fileName);
@@ -145,4 +159,16 @@ void iSoundDestroy(THandle sound) {
     Device().owners[size_t(s->channel)] = 0;
   }
   TheScene().sounds.erase(sound);
+}
+
+size_t SoundMemoryBytes(int& count) {
+  size_t bytes = 0;
+  count = 0;
+  for (const auto& [hash, weak] : Device().chunks) {
+    if (auto chunk = weak.lock()) {
+      bytes += chunk->alen;
+      ++count;
+    }
+  }
+  return bytes;
 }

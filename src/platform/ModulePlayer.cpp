@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Measure.h"
 #include "engine/Paths.h"
 #include "platform/Platform.h"
 
@@ -26,6 +27,7 @@ constexpr size_t kSilentChunk = 1024;
 
 struct Song {
   std::string file;  // as the game named it
+  size_t bytes = 0;  // of the module file
   std::unique_ptr<openmpt::module> module;
   bool ended = false;
   uint32_t startTick = 0;      // silent clock: when SongPlay started it
@@ -171,10 +173,12 @@ Song* Find(PlayerState& player, int32_t handle) {
 
 int32_t SongLoadFromFile(const char* fileName) {
   if (!fileName) return 0;
-  auto module = OpenModule(ReadWholeFile(ResolvePath(fileName)));
+  const std::vector<std::byte> data = ReadWholeFile(ResolvePath(fileName));
+  auto module = OpenModule(data);
   if (!module) return 0;
   auto song = std::make_unique<Song>();
   song->file = fileName;
+  song->bytes = data.size();
   song->module = std::move(module);
   PlayerState& player = Player();
   const std::lock_guard lock(player.mutex);
@@ -232,4 +236,13 @@ bool SongDebugInfo(std::string& file, int32_t& order) {
     order = CurrentOrder(*player.playing);
   }
   return true;
+}
+
+size_t SongMemoryBytes(int& count) {
+  PlayerState& player = Player();
+  const std::lock_guard lock(player.mutex);
+  size_t bytes = 0;
+  for (const auto& [handle, song] : player.songs) bytes += song->bytes;
+  count = int(player.songs.size());
+  return bytes;
 }

@@ -149,3 +149,26 @@ void AppTraceFields(std::string& out) {
   out += std::string("\"menuScene\":") + (MenuScene ? "true" : "false") + ",";
   AppendGameTrace(out);
 }
+
+size_t AppPackBlockBytes(int& count) {
+  size_t bytes = 0;
+  count = 0;
+  if (!Game) return 0;
+  auto add = [&](const auto& blocks) {
+    for (const TPackBlock& block : blocks) {
+      bytes += size_t(block.Size);
+      count += block.Data ? 1 : 0;
+    }
+  };
+  add(Game->FRavenFrames);
+  add(Game->FParcelFrames);
+  add(Game->FBaloonFrames);
+  add(Game->FLifePlusFrames);
+  add(Game->FDiamondFrames);
+  add(Game->FSnowFrames);
+  add(Game->FCangorooFrames);
+  add(Game->FMouseFrames);
+  add(Game->FBlueFrames);
+  add(Game->FToothyFrames);
+  return bytes;
+}

@@ -20,6 +20,9 @@ void AppWindowEvent(WindowEvent event);
 // Runs once the engine loop has ended: the program's last steps before it exits.
 void AppEnd();
 
+// Bytes of the resource pack entries the game keeps in memory for its levels, and how many.
+size_t AppPackBlockBytes(int& count);
+
 // Appends the game's trace fields for the simulator as JSON members, each followed by a comma:
 // "state":3,"menuScene":true,"level":null,... (see design.md for the list).
 void AppTraceFields(std::string& out);

@@ -6,7 +6,7 @@
 
 const char* const kSimUsage =
     "usage: tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
-    "                      [--shot FRAME:FILE.png]... [--score-server URL]\n"
+    "                      [--shot FRAME:FILE.png]... [--memory-report] [--score-server URL]\n"
     "Without --seed the seed is 0; without --frames it runs until the game ends or restarts.\n";
 
 namespace {
@@ -52,6 +52,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, SimCommandLine& opti
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {
       options.help = true;
+      continue;
+    }
+    if (name == "--memory-report") {
+      options.memoryReport = true;
       continue;
     }
     if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued)) {

@@ -1,5 +1,5 @@
 // tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
-//                [--shot FRAME:FILE.png]... [--score-server URL]
+//                [--shot FRAME:FILE.png]... [--memory-report] [--score-server URL]
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,8 @@ struct SimCommandLine {
   std::string inputFile;
   std::string traceFile;  // "-": standard output
   std::vector<SimShot> shots;
-  std::string scoreServer;  // overrides the game's score server setting when not empty
+  bool memoryReport = false;  // print where the memory went after the run
+  std::string scoreServer;    // overrides the game's score server setting when not empty
   bool help = false;
 };
 

@@ -1,6 +1,7 @@
 // tumblewick-sim: runs the real game on the headless backend, frame by frame, from an input script,
 // and writes a trace line per frame and pictures of chosen frames. See CommandLine.h for the
 // options; the last line on standard output says why the run stopped.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "Trace.h"
 #include "engine/EngineDebug.h"
 #include "engine/Host.h"
+#include "engine/Measure.h"
 #include "engine/Paths.h"
 #include "platform/Platform.h"
 #include "shell/App.h"
@@ -36,6 +38,7 @@ class Simulator {
     host.Open(AppEngineEvents());
     TakeShots(host, 0);
     const std::string reason = RunFrames(host);
+    if (FOptions.memoryReport) ReportMemory();
     host.Close();
     AppEnd();
     ReportShotsNotTaken(host.FrameNumber());
@@ -102,6 +105,42 @@ class Simulator {
       if (shot.frame == frame && !host.Screenshot(shot.file))
         throw SimError("cannot write shot " + shot.file);
     }
+  }
+
+  // Where the memory went, after the run: what the engine, the game and the player hold, and the
+  // rest of the resident memory (code, libraries, heap of everything else).
+  static void ReportMemory() {
+    const EngineMemory engine = EngineMemoryUse();
+    int blocks = 0, songs = 0;
+    const size_t packBytes = AppPackBlockBytes(blocks);
+    const size_t musicBytes = SongMemoryBytes(songs);
+    const double resident = StatusKiB("VmRSS:") * 1024.0, peak = StatusKiB("VmHWM:") * 1024.0;
+    const double held = double(engine.pictureBytes + packBytes + engine.soundBytes + musicBytes);
+    auto line = [](const char* what, double bytes, const std::string& detail) {
+      std::printf("memory: %-12s %8.2f MiB  %s\n", what, bytes / 1048576.0, detail.c_str());
+    };
+    line("pictures", double(engine.pictureBytes),
+         std::to_string(engine.pictures) + " held, " + std::to_string(engine.decoded) +
+             " decoded (the others as file bytes until first drawn)");
+    line("pack blocks", double(packBytes), std::to_string(blocks) + " entries");
+    line("sounds", double(engine.soundBytes),
+         std::to_string(engine.sounds) + " decoded" + (engine.sounds ? "" : " (no audio device)"));
+    line("music", double(musicBytes), std::to_string(songs) + " tunes");
+    line("the rest", std::max(0.0, resident - held), "code, libraries, everything else");
+    line("resident", resident, "peak " + std::to_string(int(peak / 1048576.0 + 0.5)) + " MiB");
+    std::fflush(stdout);
+  }
+
+  // A "Vm...:" figure of /proc/self/status in KiB (0 where there is none).
+  static double StatusKiB(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    double value = 0;
+    while (status >> name) {
+      if (name == key && status >> value) return value;
+      status.ignore(1 << 12, '\n');
+    }
+    return 0;
   }
 
   void ReportShotsNotTaken(int64_t lastFrame) {
