@@ -5,11 +5,13 @@
 
 #include "game/Game.h"
 #include "menus/HelpMenu.h"
+#include "menus/KeyName.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 #include "menus/OptMenu.h"
 #include "menus/RecordInputMenu.h"
 #include "menus/RecordsMenu.h"
+#include "online/ConnThread.h"
 #include "promo/Share.h"
 #include "shell/Globals.h"
 #include "shell/Input.h"
@@ -231,9 +233,11 @@ void ResumeGame() {
   iSpriteHide(Game->FPauseSprite);
 }
 
-// Until scores can be sent, yes to the send question leads where no does: the high-score table.
+// A retry after a failure sends the same name, score and country again.
 void SendResult() {
-  ShowRecordsAfterSend();
+  delete ScoreThread;
+  ScoreThread = new ConnThrd;
+  ScoreThread->Resume(FieldText(RecordInputMenu->FName), Game->GetScore(), FieldText(Settings.Country));
 }
 
 void ShowRecordsAfterSend() {

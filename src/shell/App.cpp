@@ -2,6 +2,7 @@
 // to the game thread, the program's end and the simulator's trace fields.
 #include "shell/App.h"
 
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/GameTrace.h"
 #include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
+#include "online/ConnThread.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
 #include "shell/Input.h"
@@ -143,6 +145,7 @@ EngineEvents AppEngineEvents() {
     if (MainForm->WaitingForActivation() || MainForm->Stopping()) return;
     MainForm->RunTimers();
     if (MainForm->Stopping()) return;
+    RunScoreOutcome();
     MainForm->ThreeImpactRun();
   };
   events.onExit = [] { MainForm->ThreeImpactExit(); };
@@ -154,7 +157,9 @@ void AppWindowEvent(WindowEvent event) {
   PendingWindowEvents.push_back(event);
 }
 
+// A score exchange still under way is told to stop; the exit waits for it two seconds at most.
 void AppEnd() {
+  StopScoreExchanges(std::chrono::seconds(2));
   std::string wgame = ResolvePath("fscommand/wgame.exe");
   if (FileExists(wgame)) ShellOpen(wgame);
   if (!PlatformRestartRequested()) return;

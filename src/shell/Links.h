@@ -3,10 +3,10 @@
 
 #include <string>
 
-// The publisher's score server (the score exchange and the online high-score page).
-inline constexpr const char* ScoreServerHost = "http://scores.tumblewick.example";
+#include "online/ScoreServer.h"
+#include "online/protocol/ScoreProtocol.h"
 
-// The online high-score page.
+// The online high-score page, on the score server the exchange uses.
 inline std::string OnlineScoresAddress() {
-  return std::string(ScoreServerHost) + "/cgi/version.pl?prg=Tumblewick&show&type=0";
+  return ScoreServerAddress() + std::string(kScoresPageQuery);
 }

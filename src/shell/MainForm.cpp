@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuScreens.h"
+#include "online/ConnThread.h"
 #include "platform/Platform.h"
 #include "shell/Globals.h"
 #include "shell/Links.h"
@@ -40,10 +41,17 @@ TMainForm::TMainForm() {
 }
 
 void TMainForm::FormCreate() {
+  ScoreThread = new ConnThrd;
   RestorePending = 0;
   Randomize(SimSeedSet ? SimSeed : ClockSeed());
   MenuScene = 1;
   LoadStartupFiles();
+  // A sending does not outlive the program, and state 24 takes no keys: a restart during one lands
+  // on the high-score table, as a declined sending does (the row is already stored).
+  if (GameState == gsSending) {
+    GameState = gsRecords;
+    MenuScene = 1;
+  }
   MainMenu = new TMainMenu;
   CreateMenus();
   Game = new TGame;

@@ -2,3 +2,4 @@
 
 bool SimSeedSet = false;
 uint32_t SimSeed = 0;
+std::string SimScoreServer;

@@ -15,15 +15,16 @@ TEST(SimCommandLine, Defaults) {
   EXPECT_TRUE(options.traceFile.empty());
   EXPECT_TRUE(options.shots.empty());
   EXPECT_FALSE(options.botSet);
+  EXPECT_TRUE(options.scoreServer.empty());
 }
 
 TEST(SimCommandLine, EveryOption) {
   SimCommandLine options;
   std::string error;
-  ASSERT_TRUE(
-      ParseCommandLine({"--dir", "/tmp/g", "--seed", "4294967295", "--frames", "75", "--input", "in.txt",
-                        "--trace", "t.jsonl", "--shot", "74:x.png", "--shot", "0:a:b.png", "--bot", "17"},
-                       options, error))
+  ASSERT_TRUE(ParseCommandLine(
+      {"--dir", "/tmp/g", "--seed", "4294967295", "--frames", "75", "--input", "in.txt", "--trace", "t.jsonl",
+       "--shot", "74:x.png", "--shot", "0:a:b.png", "--bot", "17", "--score-server", "http://127.0.0.1:9/x"},
+      options, error))
       << error;
   EXPECT_EQ(options.dir, "/tmp/g");
   EXPECT_TRUE(options.seedSet);
@@ -38,6 +39,7 @@ TEST(SimCommandLine, EveryOption) {
   EXPECT_EQ(options.shots[1].file, "a:b.png");
   EXPECT_TRUE(options.botSet);
   EXPECT_EQ(options.botSeed, 17u);
+  EXPECT_EQ(options.scoreServer, "http://127.0.0.1:9/x");
 }
 
 TEST(SimCommandLine, Refusals) {
@@ -54,6 +56,7 @@ TEST(SimCommandLine, Refusals) {
       {"frames", "5"},
       {"--bot"},
       {"--bot", "x"},
+      {"--score-server"},
   };
   for (const auto& args : cases) {
     SimCommandLine options;

@@ -7,6 +7,7 @@
 const char* const kSimUsage =
     "usage: tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
     "                      [--shot FRAME:FILE.png]... [--memory-report] [--bot SEED]\n"
+    "                      [--score-server URL]\n"
     "Without --seed the seed is 0; without --frames it runs until the game ends or restarts.\n"
     "--bot SEED: a scripted random player plays (instead of --input), checking the game's\n"
     "invariants every frame; the game's seed is SEED unless --seed is given.\n";
@@ -37,6 +38,8 @@ bool ApplyOption(const std::string& name, const std::string& value, SimCommandLi
     options.botSet = true;
   } else if (name == "--trace") {
     options.traceFile = value;
+  } else if (name == "--score-server") {
+    options.scoreServer = value;
   } else {
     SimShot shot;
     ok = ParseShot(value, shot);
@@ -50,7 +53,7 @@ bool ApplyOption(const std::string& name, const std::string& value, SimCommandLi
 
 bool ParseCommandLine(const std::vector<std::string>& args, SimCommandLine& options, std::string& error) {
   static const char* const kValued[] = {"--dir",   "--seed", "--frames", "--input",
-                                        "--trace", "--shot", "--bot"};
+                                        "--trace", "--shot", "--bot",    "--score-server"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {

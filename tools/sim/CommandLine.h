@@ -1,5 +1,5 @@
 // tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
-//                [--shot FRAME:FILE.png]... [--memory-report] [--bot SEED]
+//                [--shot FRAME:FILE.png]... [--memory-report] [--bot SEED] [--score-server URL]
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ struct SimCommandLine {
   bool botSet = false;  // --bot: the soak bot plays instead of an input script
   uint32_t botSeed = 0;
   bool memoryReport = false;  // print where the memory went after the run
+  std::string scoreServer;    // overrides the game's score server setting when not empty
   bool help = false;
 };
 

@@ -65,6 +65,7 @@ class Simulator {
     SimSeedSet = true;
     SimSeed = FOptions.botSet && !FOptions.seedSet ? FOptions.botSeed : FOptions.seed;
     if (FOptions.botSet) FBot.emplace(FOptions.botSeed);
+    SimScoreServer = FOptions.scoreServer;
     ReadInput();
     OpenTrace();
   }

@@ -1,0 +1,46 @@
+// Where the score server keeps everything it knows: the one-time tokens, the per-address request
+// counts and the rows. One small interface, so that another database can stand in for SQLite.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct TScoreRow {
+  std::string NameMik, Name;        // the font's bytes, and UTF-8
+  std::string CountryMik, Country;  // likewise
+  int64_t Score = 0;
+  int64_t Time = 0;  // Unix seconds
+  std::string Address;
+};
+
+enum class TRequestKind { Version = 1, Submission = 2 };
+
+// A failure of the database itself (not of the request).
+struct EStoreError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class TScoreStore {
+ public:
+  virtual ~TScoreStore() = default;
+
+  // Keeps a freshly issued token until `expires` (Unix seconds); forgets tokens expired by `now`.
+  virtual void AddToken(const std::string& token, int64_t now, int64_t expires) = 0;
+  // Marks the token used if it was issued, is unexpired at row.Time and unused, and stores the row:
+  // both in one transaction, or neither. False when the token does not qualify.
+  virtual bool RedeemAndStore(const std::string& token, const TScoreRow& row) = 0;
+  // The best `limit` rows, best first (an equal score: the earlier first); only those of `country`
+  // (UTF-8) when it is not empty.
+  virtual std::vector<TScoreRow> Best(const std::string& country, int limit) = 0;
+  // The countries of the stored rows, sorted, at most `limit`.
+  virtual std::vector<std::string> Countries(int limit) = 0;
+  // Counts one request of `kind` from `address` in the minute `minute`; false when that makes more
+  // than `limit`.
+  virtual bool CountRequest(const std::string& address, TRequestKind kind, int64_t minute, int limit) = 0;
+};
+
+// Opens (and creates on first use) the SQLite store in `file`. Throws EStoreError.
+std::unique_ptr<TScoreStore> OpenSqliteStore(const std::string& file);
