@@ -46,12 +46,6 @@ void TMainForm::FormCreate() {
   Randomize(SimSeedSet ? SimSeed : ClockSeed());
   MenuScene = 1;
   LoadStartupFiles();
-  // A sending does not outlive the program, and state 24 takes no keys: a restart during one lands
-  // on the high-score table, as a declined sending does (the row is already stored).
-  if (GameState == gsSending) {
-    GameState = gsRecords;
-    MenuScene = 1;
-  }
   MainMenu = new TMainMenu;
   CreateMenus();
   Game = new TGame;

@@ -4,6 +4,7 @@
 // exit while a sending is under way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "ScoreServer.h"
@@ -15,6 +16,7 @@
 #include "shell/GameState.h"
 #include "shell/Input.h"
 #include "shell/ShellFixture.h"
+#include "shell/Settings.h"
 #include "shell/SimOptions.h"
 
 namespace {
@@ -129,21 +131,21 @@ TEST_F(SendScoreTest, ServerDownThenUpRetrySendsTheSameResult) {
   EXPECT_EQ(rows[0].Score, 0);
 }
 
-// A restart cannot carry a sending over: started again in state 24 (which takes no keys), the game
-// shows the high-score table instead of waiting for ever.
-TEST_F(SendScoreTest, RestartDuringASendingLandsOnTheHighScores) {
+// A sending does not outlive the program: a restart writes it as the failed sending, so a record
+// that names state 24 (which takes no keys) is damaged and the game starts afresh instead of
+// waiting for ever.
+TEST_F(SendScoreTest, ARecordOfASendingUnderWayStartsAfresh) {
   {
     const uint8_t record[8] = {1, gsSending, 0, 0, 0, 0, 0, 0};
     std::ofstream(FilePath("data/boss.dat"), std::ios::binary)
         .write(reinterpret_cast<const char*>(record), 8);
   }
+  EXPECT_EQ(StateToResume(gsSending), gsSendFailed);
   Start();
   Frames(5);
-  EXPECT_EQ(GameState, gsRecords);
-  EXPECT_TRUE(MenuScene);
-  EXPECT_TRUE(Shown(RecordsMenu->FBackground));
-  Press(keyEscape);
-  EXPECT_EQ(GameState, gsMainMenu);
+  EXPECT_EQ(RestartRecord.Restarted, 0);
+  EXPECT_NE(GameState, gsSending);
+  EXPECT_TRUE(std::filesystem::exists(FilePath("data/boss.dat.bad")));
 }
 
 struct TVersionReplyCase {
