@@ -97,10 +97,9 @@ void JoinEnded() {
 
 // The return to the main menu after a sending, as every return from a game does.
 void ReturnToMainMenu() {
-  iPrintsHide();
   ExitMenu->Hide();
   MainMenu->Show();
-  HideGameSprites();
+  ShowMenuSceneAfterGame();
   Game->ResetGame();
   GameState = gsMainMenu;
   MainMenu->Show();
