@@ -15,8 +15,8 @@
 #include "online/protocol/ScoreProtocol.h"
 #include "shell/GameState.h"
 #include "shell/Input.h"
-#include "shell/ShellFixture.h"
 #include "shell/Settings.h"
+#include "shell/ShellFixture.h"
 #include "shell/SimOptions.h"
 
 namespace {

@@ -148,7 +148,9 @@ TEST_F(BetweenScreensTest, ThePointerIsDrawnInFrontOfEveryScreen) {
 }
 
 TEST_F(BetweenScreensTest, ThePointerShowsOnTheClosingScreen) {
-  std::filesystem::create_directory_symlink(std::filesystem::path(TW_GAME_DIR) / "wdata", Dir / "wdata");
+  // A copy: the closing screen reads no picture through a link that leads out of the game folder.
+  std::filesystem::copy(std::filesystem::path(TW_GAME_DIR) / "wdata", Dir / "wdata",
+                        std::filesystem::copy_options::recursive);
   StartAtMenu();
   Press(keyEscape);
   Press(keyEnter);
