@@ -86,13 +86,14 @@ cat >"$work/records.txt" <<'INPUT'
 320 key 28
 INPUT
 
-# run_sim DIR TAG [FSIZE]: both runs in DIR (under a file size limit of FSIZE blocks when given);
+# run_sim DIR TAG [FSIZE]: both runs in DIR (under a file size limit of FSIZE blocks when given;
+# DIR's parent is the per-user data folder);
 # their stderr together in $work/TAG.err. The output goes through a pipe, which no limit stops.
 run_sim() {
   local dir=$1 tag=$2 limit=${3:-unlimited}
   : >"$work/$tag.err"
   for save in options records; do
-    { (cd "$dir" && ulimit -f "$limit" && exec "$sim" --frames 400 --input "$work/$save.txt") 2>&1 1>&3 |
+    { (cd "$dir" && ulimit -f "$limit" && XDG_DATA_HOME="$(dirname "$dir")" exec "$sim" --frames 400 --input "$work/$save.txt") 2>&1 1>&3 |
       cat >>"$work/$tag.err"; } 3>&1 | cat >"$work/$tag.out"
     [ "$(tail -n 1 "$work/$tag.out")" = "exit: frames" ] ||
       fail "$tag: the game stopped: $(tail -n 1 "$work/$tag.out") $(cat "$work/$tag.err")"
@@ -130,7 +131,9 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/probe" && mount -t tmpfs -o size=1m t
 fi
 
 # Read-only: a tmpfs remounted read-only (root ignores file modes), or the folder's modes otherwise.
-ro="$work/ro"
+# A game folder the game cannot write sends the player's files to $XDG_DATA_HOME/tumblewick; the
+# folder is named so that this is the same read-only folder, whose saves must then fail.
+ro="$work/tumblewick"
 if [ $can_mount -eq 1 ]; then
   mkdir -p "$ro" && mount -t tmpfs -o size=4m tmpfs "$ro" && mounted+=("$ro")
 fi

@@ -240,8 +240,7 @@ void SendResult() {
   ScoreThread->Resume(FieldText(RecordInputMenu->FName), Game->GetScore(), FieldText(Settings.Country));
 }
 
-void ShowRecordsAfterSend() {
-  iPrintsHide();
+void ShowMainMenuAfterSend() {
   ExitMenu->Hide();
   MainMenu->Show();
   ShowMenuSceneAfterGame();
@@ -250,6 +249,10 @@ void ShowRecordsAfterSend() {
   MainMenu->Show();
   MenuScene = 1;
   if (Settings.MusicOn) MainForm->PlayMusic("1");
+}
+
+void ShowRecordsAfterSend() {
+  ShowMainMenuAfterSend();
   GameState = gsRecords;
   RecordsMenu->Show();
 }

@@ -36,4 +36,6 @@ void BackToRecords();
 void QuitToMenu();
 void ResumeGame();
 void SendResult();
+// The way back from the send question or a finished sending: the main menu over the menu scene.
+void ShowMainMenuAfterSend();
 void ShowRecordsAfterSend();

@@ -95,18 +95,6 @@ void JoinEnded() {
   for (std::thread& thread : ended) thread.join();
 }
 
-// The return to the main menu after a sending, as every return from a game does.
-void ReturnToMainMenu() {
-  ExitMenu->Hide();
-  MainMenu->Show();
-  ShowMenuSceneAfterGame();
-  Game->ResetGame();
-  GameState = gsMainMenu;
-  MainMenu->Show();
-  MenuScene = 1;
-  if (Settings.MusicOn) MainForm->PlayMusic("1");
-}
-
 }  // namespace
 
 ConnThrd::~ConnThrd() {
@@ -169,7 +157,7 @@ void ConnThrd::ApplyOutcome() {
   if (outcome == TExchange::Failed)
     GameState = gsSendFailed;
   else
-    ReturnToMainMenu();
+    ShowMainMenuAfterSend();
 }
 
 void RunScoreOutcome() {
