@@ -17,11 +17,11 @@ namespace {
 
 const char* const kFontFile = "data\\fuzz.wid";
 
-// A software renderer on an 800 x 600 picture, made once: the prints are drawn as the game would.
+// The CPU drawing on an 800 x 600 picture, made once: the prints are drawn as the game would.
 SceneRenderer& Renderer() {
   static SDL_Surface* target =
       SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGBA32);
-  static SceneRenderer* renderer = new SceneRenderer(SDL_CreateSoftwareRenderer(target));
+  static SceneRenderer* renderer = new SceneRenderer(target);
   return *renderer;
 }
 
