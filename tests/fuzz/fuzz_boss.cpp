@@ -1,6 +1,8 @@
-// "data\boss.dat", the restart record, as a player's folder could hold it: a whole record is taken
-// (its saved state and menu scene become the start-up's) and the file is removed, so a restart is
-// resumed once; a short one is kept as "boss.dat.bad" and the program starts afresh.
+// "data\boss.dat", the restart record, as a player's folder could hold it: a whole record naming a
+// state a restart writes is taken (its saved state and menu scene become the start-up's) and the
+// file is removed, so a restart is resumed once; an in-game state needs its saved game, which this
+// folder lacks, so it starts afresh; a short record or another state is kept as "boss.dat.bad" and
+// the program starts afresh.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,10 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string left, bad;
   FUZZ_CHECK(!FuzzReadFile(kFile, left));
-  if (size >= sizeof(TRestartRecord)) {
+  const bool whole = size >= sizeof(TRestartRecord);
+  if (whole && ResumableState(data[1]) && !IsInGameState(data[1])) {
     FUZZ_CHECK(RestartRecord.Restarted == 1);
     FUZZ_CHECK(GameState == data[1]);
-    FUZZ_CHECK(MenuScene == data[2]);
+    FUZZ_CHECK(MenuScene == (data[2] != 0 ? 1 : 0));
+    FUZZ_CHECK(!FuzzReadFile("data\\boss.dat.bad", bad));
+  } else if (whole && ResumableState(data[1])) {
+    FUZZ_CHECK(RestartRecord.Restarted == 0);
+    FUZZ_CHECK(GameState == gsMainMenu && MenuScene == 1);
     FUZZ_CHECK(!FuzzReadFile("data\\boss.dat.bad", bad));
   } else {
     FUZZ_CHECK(RestartRecord.Restarted == 0);
