@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, runs 200 kill -9 rounds of the crash-safe
-# files check and every test. With TW_SANITIZE_TESTS=1 it then builds a second configuration under the
-# address and undefined-behaviour sanitizers (leak detection on; with clang also the fuzz targets) in
-# build-sanitize/, runs every test again under it and fuzzes each target for 20 s.
+# files check and every test. Then (unless TW_SANITIZE_TESTS=0) it builds a second configuration under
+# the address and undefined-behaviour sanitizers (leak detection on; with clang also the fuzz targets)
+# in build-sanitize/, runs every test again under it and fuzzes each target for 20 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 TW_CMAKE_ARGS="-DTW_WERROR=ON ${TW_CMAKE_ARGS:-}" bash scripts/build.sh
 bash scripts/crashsafe.sh 200 build
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
-[ "${TW_SANITIZE_TESTS:-0}" = 1 ] || exit 0
+[ "${TW_SANITIZE_TESTS:-1}" = 1 ] || exit 0
 
 # Any sanitizer finding ends the program with an error; leaks are reported except the deliberate
 # whole-run objects listed, with their reasons, in the suppressions file.
