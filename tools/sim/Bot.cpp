@@ -15,6 +15,7 @@
 #include "shell/App.h"
 #include "shell/Globals.h"
 #include "shell/Input.h"
+#include "shell/Settings.h"
 
 namespace {
 
@@ -36,33 +37,9 @@ constexpr size_t kMostClouds = 3;
 // life, with one frame's fall of margin.
 constexpr double kHeroLeft = -16.03, kHeroRight = 16.03, kHeroBottom = -15, kHeroTop = 15;
 
+// The states a restart may resume, and the four it never writes.
 bool IsNamedState(uint8_t state) {
-  switch (state) {
-    case gsNone:
-    case gsPlaying:
-    case gsMainMenu:
-    case gsOptions:
-    case gsHelp:
-    case gsOptionsCountry:
-    case gsOptionsBossKey:
-    case gsExitQuestion:
-    case gsRecords:
-    case gsClearRecordsQuestion:
-    case gsPaused:
-    case gsQuitQuestion:
-    case gsLevelStart:
-    case gsNameEntry:
-    case gsNameEntryName:
-    case gsNameEntryCountry:
-    case gsSendQuestion:
-    case gsGameOverWait:
-    case gsSending:
-    case gsSendFailed:
-    case gsPromo:
-      return true;
-    default:
-      return false;
-  }
+  return ResumableState(state) || state == gsNone || state == gsSending || state == gsPromo;
 }
 
 // A number in the trace that is not a number: "nan", "-nan", "inf" or "-inf" right after a colon.
