@@ -13,6 +13,10 @@ bool Held(int32_t code) {
   return iKeyDown(code) != 0;
 }
 
+bool AltHeld() {
+  return Held(keyLeftAlt) || Held(keyRightAlt);
+}
+
 }  // namespace
 
 bool Pressed(int32_t code) {

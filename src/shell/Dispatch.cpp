@@ -1,13 +1,13 @@
 #include "shell/Dispatch.h"
 
+#include "core/Globals.h"
+#include "core/Settings.h"
 #include "engine/Engine.h"
 #include "game/GameKeys.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuScreens.h"
 #include "platform/Platform.h"
-#include "core/Globals.h"
 #include "shell/MainForm.h"
-#include "core/Settings.h"
 
 namespace {
 
