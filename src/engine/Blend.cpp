@@ -55,69 +55,100 @@ uint32_t OverPixel(uint32_t s, uint32_t d, const uint32_t k[3], uint32_t a) {
 }
 
 #if defined(TW_AVX2_BLEND)
-// Eight pixels per step where the processor has AVX2 (checked once at run time); the arithmetic is
-// the four-pixel code's, lane for lane, so the two give the same pixels. Each returns how many
-// pixels of the row it did.
+// Eight pixels per step where the processor has AVX2 (checked once at run time), the few at the
+// end of a row by a masked step; the arithmetic is the four-pixel code's, lane for lane, so both
+// give the same pixels.
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
 
-__attribute__((target("avx2"))) int AddLightRow8(const uint32_t* s, uint32_t* d, int n, uint8_t r, uint8_t g,
-                                                 uint8_t b) {
+// The lanes of a group that lie within the last `n` pixels of a row.
+__attribute__((target("avx2"))) inline __m256i FirstLanes(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+__attribute__((target("avx2"))) void AddLight8(const SDL_Surface* picture, SDL_Surface* canvas,
+                                               const Span& span, int x, int y, uint8_t r, uint8_t g,
+                                               uint8_t b) {
   const __m256i colour = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
   const __m256i round = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
   const __m256i highByte = _mm256_set1_epi32(int32_t(0xFF000000u));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    if (_mm256_testz_si256(sp, highByte)) continue;
-    __m256i lo = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sp, zero), colour), round), 8);
-    __m256i hi = _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sp, zero), colour), round), 8);
-    __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-    _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), _mm256_packus_epi16(lo, hi)));
+  const int n = span.x1 - span.x0;
+  const __m256i tail = FirstLanes(n % 8);
+  for (int py = span.y0; py < span.y1; ++py) {
+    const uint32_t* s = Row(picture, py - y) + (span.x0 - x);
+    uint32_t* d = Row(canvas, py) + span.x0;
+    for (int i = 0; i < n; i += 8) {
+      const bool whole = i + 8 <= n;
+      const __m256i sp = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))
+                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), tail);
+      if (_mm256_testz_si256(sp, highByte)) continue;
+      const __m256i lo = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sp, zero), colour), round), 8);
+      const __m256i hi = _mm256_srli_epi16(
+          _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sp, zero), colour), round), 8);
+      if (whole) {
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), _mm256_packus_epi16(lo, hi)));
+      } else {
+        int* dp = reinterpret_cast<int*>(d + i);
+        _mm256_maskstore_epi32(
+            dp, tail, _mm256_adds_epu8(_mm256_maskload_epi32(dp, tail), _mm256_packus_epi16(lo, hi)));
+      }
+    }
   }
-  return i;
 }
 
-__attribute__((target("avx2"))) int LayOverRow8(const uint32_t* s, uint32_t* d, int n, const uint32_t k[3],
-                                                uint8_t alpha, bool plain) {
+__attribute__((target("avx2"))) void LayOver8(const SDL_Surface* picture, SDL_Surface* canvas,
+                                              const Span& span, int x, int y, const uint32_t k[3],
+                                              uint8_t alpha, bool plain) {
   const __m256i colour = _mm256_setr_epi16(int16_t(k[0]), int16_t(k[1]), int16_t(k[2]), 0, int16_t(k[0]),
                                            int16_t(k[1]), int16_t(k[2]), 0, int16_t(k[0]), int16_t(k[1]),
                                            int16_t(k[2]), 0, int16_t(k[0]), int16_t(k[1]), int16_t(k[2]), 0);
   const __m256i fade = _mm256_set1_epi16(alpha), full = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
   const __m256i highByte = _mm256_set1_epi32(int32_t(0xFF000000u));
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-    const __m256i alphas = _mm256_and_si256(sp, highByte);
-    if (_mm256_testz_si256(sp, highByte)) continue;
-    if (plain && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, highByte)) == -1) {
-      _mm256_storeu_si256(dp, sp);
-      continue;
+  const int n = span.x1 - span.x0;
+  const __m256i tail = FirstLanes(n % 8);
+  for (int py = span.y0; py < span.y1; ++py) {
+    const uint32_t* s = Row(picture, py - y) + (span.x0 - x);
+    uint32_t* d = Row(canvas, py) + span.x0;
+    for (int i = 0; i < n; i += 8) {
+      const bool whole = i + 8 <= n;
+      const __m256i sp = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))
+                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), tail);
+      if (_mm256_testz_si256(sp, highByte)) continue;
+      // Eight opaque pixels of a plain picture replace the canvas.
+      if (whole && plain &&
+          _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sp, highByte), highByte)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp);
+        continue;
+      }
+      const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i))
+                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), tail);
+      const __m256i s16[2] = {_mm256_unpacklo_epi8(sp, zero), _mm256_unpackhi_epi8(sp, zero)};
+      const __m256i d16[2] = {_mm256_unpacklo_epi8(dv, zero), _mm256_unpackhi_epi8(dv, zero)};
+      __m256i sum[2];
+      for (int h = 0; h < 2; ++h) {
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16[h], _MM_SHUFFLE(3, 3, 3, 3)),
+                                                 _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i keep =
+            _mm256_sub_epi16(full, _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, fade), full), 8));
+        const __m256i lit =
+            plain ? s16[h] : _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16[h], colour), full), 8);
+        const __m256i under = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d16[h], keep), full), 8);
+        sum[h] = _mm256_add_epi16(lit, under);
+      }
+      // The canvas keeps its own top byte (alpha or unused).
+      const __m256i out = _mm256_or_si256(_mm256_andnot_si256(highByte, _mm256_packus_epi16(sum[0], sum[1])),
+                                          _mm256_and_si256(highByte, dv));
+      if (whole) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+      } else {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), tail, out);
+      }
     }
-    __m256i dv = _mm256_loadu_si256(dp);
-    const __m256i s16[2] = {_mm256_unpacklo_epi8(sp, zero), _mm256_unpackhi_epi8(sp, zero)};
-    const __m256i d16[2] = {_mm256_unpacklo_epi8(dv, zero), _mm256_unpackhi_epi8(dv, zero)};
-    __m256i sum[2];
-    for (int h = 0; h < 2; ++h) {
-      __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16[h], _MM_SHUFFLE(3, 3, 3, 3)),
-                                         _MM_SHUFFLE(3, 3, 3, 3));
-      __m256i keep =
-          _mm256_sub_epi16(full, _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, fade), full), 8));
-      __m256i lit =
-          plain ? s16[h] : _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16[h], colour), full), 8);
-      __m256i under = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d16[h], keep), full), 8);
-      sum[h] = _mm256_add_epi16(lit, under);
-    }
-    __m256i out = _mm256_packus_epi16(sum[0], sum[1]);
-    _mm256_storeu_si256(dp,
-                        _mm256_or_si256(_mm256_andnot_si256(highByte, out), _mm256_and_si256(highByte, dv)));
   }
-  return i;
 }
 #endif
 
@@ -156,7 +187,10 @@ void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uin
   if (span.Empty()) return;
   const uint32_t k[3] = {b, g, r};
 #if defined(TW_AVX2_BLEND)
-  const bool avx2 = HasAvx2();
+  if (HasAvx2()) {
+    AddLight8(picture, canvas, span, x, y, r, g, b);
+    return;
+  }
 #endif
 #if defined(__SSE2__)
   const __m128i colour = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
@@ -168,9 +202,6 @@ void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uin
     uint32_t* d = Row(canvas, py) + span.x0;
     const int n = span.x1 - span.x0;
     int i = 0;
-#if defined(TW_AVX2_BLEND)
-    if (avx2) i = AddLightRow8(s, d, n, r, g, b);
-#endif
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
       __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
@@ -194,7 +225,10 @@ void LayOver(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint
   // The colour carries the alpha, as the picture's colour carries its own.
   const uint32_t k[3] = {Scale(b, alpha), Scale(g, alpha), Scale(r, alpha)};
 #if defined(TW_AVX2_BLEND)
-  const bool avx2 = HasAvx2();
+  if (HasAvx2()) {
+    LayOver8(picture, canvas, span, x, y, k, alpha, r == 255 && g == 255 && b == 255 && alpha == 255);
+    return;
+  }
 #endif
 #if defined(__SSE2__)
   const bool plain = r == 255 && g == 255 && b == 255 && alpha == 255;
@@ -216,9 +250,6 @@ void LayOver(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint
     uint32_t* d = Row(canvas, py) + span.x0;
     const int n = span.x1 - span.x0;
     int i = 0;
-#if defined(TW_AVX2_BLEND)
-    if (avx2) i = LayOverRow8(s, d, n, k, alpha, r == 255 && g == 255 && b == 255 && alpha == 255);
-#endif
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) {
       __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
