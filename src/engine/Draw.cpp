@@ -343,10 +343,14 @@ void SceneRenderer::DrawOnCanvas() {
   size_t first = 0;
   bool covered = false;
   const SDL_Rect screen{0, 0, kScreenW, kScreenH};
-  for (size_t i = 0; i < sprites_.size(); ++i) {
-    const Sprite& s = *sprites_[i];
+  for (const Sprite* s : sprites_) {
     float x, y, w, h;
-    boxes_.push_back(SpriteBox(s, x, y, w, h));
+    boxes_.push_back(SpriteBox(*s, x, y, w, h));
+  }
+  // From the front back to the first picture that covers the screen: what lies behind that one is
+  // not drawn, so its pictures need not even be decoded to look at.
+  for (size_t i = sprites_.size(); i-- > 0 && !covered;) {
+    const Sprite& s = *sprites_[i];
     Picture* picture = TexturePicture(s.texture);
     if (s.angle == 0 && Byte(s.a) == 255 && boxes_[i].w > 0 && picture && Opaque(*picture)) {
       opaque_.push_back(i);

@@ -30,6 +30,10 @@ namespace {
 
 constexpr int kRate = 75;
 constexpr int kMaxCatchUp = 6;  // run events made up after a stall before the clock is let go
+// Pictures are decoded ahead, one at a time, only when at least this long is left before the next
+// run event is due (a large one takes a few milliseconds).
+constexpr Uint64 kDecodeAheadMs = 8;
+constexpr uint64_t kDecodeAheadRecheck = 75;  // run events between looks once all were decoded
 constexpr int kStickDeadZone = 16000;
 
 std::atomic<int> g_terminate{0};
@@ -130,6 +134,7 @@ class WindowBackend : public Backend {
     return true;
   }
   bool Screenshot(const std::string& pngFile) override;
+  bool DrawsOnCpu() const { return !renderer_; }
 
   void Present() {
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
@@ -366,6 +371,8 @@ struct Loop {
   }
 
   void Run();
+  void DecodeAhead(Uint64 due, Uint64 frequency, uint64_t n);
+  bool allDecoded_ = false;
 };
 
 void SleepUntil(Uint64 counter, Uint64 frequency) {
@@ -400,7 +407,19 @@ void Loop::Run() {
       padsOpen = true;
       SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
+    DecodeAhead(start + (n + 1) * frequency / kRate, frequency, n);
   }
+}
+
+// Drawn on the CPU, a picture is decoded when it is first drawn, which would make that frame late
+// (the sun and the cloud as the intro ends, the menu as it comes up, a figure's next picture).
+// Spare time between frames decodes the pictures ahead of that instead. A GPU renderer keeps its own copy of
+// each picture and needs the decoded one only for as long as it takes to make that.
+void Loop::DecodeAhead(Uint64 due, Uint64 frequency, uint64_t n) {
+  if (!backend.DrawsOnCpu() || (allDecoded_ && n % kDecodeAheadRecheck != 0)) return;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (now + kDecodeAheadMs * frequency / 1000 > due) return;
+  allDecoded_ = !DecodeOnePicture();
 }
 
 struct SignalGuard {

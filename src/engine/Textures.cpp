@@ -191,6 +191,23 @@ Picture* TexturePicture(THandle texture) {
   return it == TheScene().textures.end() ? nullptr : it->second.picture.get();
 }
 
+bool DecodeOnePicture() {
+  auto decode = [](Picture* picture) {
+    if (!picture || picture->surface || picture->packed.empty()) return false;
+    PictureSurface(*picture);
+    return true;
+  };
+  for (bool shown : {true, false}) {
+    for (const auto& [handle, sprite] : TheScene().sprites) {
+      if (sprite.shown == shown && decode(TexturePicture(sprite.texture))) return true;
+    }
+  }
+  for (const auto& [handle, texture] : TheScene().textures) {
+    if (!texture.destroyed && decode(texture.picture.get())) return true;
+  }
+  return false;
+}
+
 namespace {
 
 size_t PictureBytes(const Picture& p) {

@@ -1,6 +1,7 @@
 // Drawing on the CPU: pictures scaled once and kept per size and flip, nothing drawn under an opaque
 // picture in front, and particles as small blits.
 #include "EngineTestSupport.h"
+#include "engine/Scene.h"
 
 using CanvasTest = EngineTest;
 
@@ -96,4 +97,28 @@ TEST_F(CanvasTest, ParticlesBlendOrAddOverTheBackground) {
     EXPECT_EQ(At(px, 10, 10), (Rgba{0, 0, 200, 255})) << "mode " << c.mode;
     iParticleDestroy(system);
   }
+}
+
+// Pictures are decoded ahead of their first draw in a set order: those of shown sprites, then of
+// hidden sprites, then of textures no sprite shows yet.
+TEST_F(CanvasTest, PicturesAreDecodedAheadShownFirst) {
+  WritePng("data/hidden.png", kRed);
+  WritePng("data/shown.png", kGreen);
+  WritePng("data/loose.png", kBlue);
+  THandle hidden = iTextureCreate("data\\hidden.png");
+  iSpriteTextureSet(iSpriteCreate("data\\sprite.x", 1), hidden);
+  THandle loose = iTextureCreate("data\\loose.png");
+  THandle shown = iTextureCreate("data\\shown.png");
+  ShownSprite(shown, {0, 0}, {1, 1});
+  auto decoded = [](THandle texture) { return TexturePicture(texture)->surface != nullptr; };
+  ASSERT_FALSE(decoded(hidden) || decoded(loose) || decoded(shown));
+  ASSERT_TRUE(DecodeOnePicture());
+  EXPECT_TRUE(decoded(shown));
+  EXPECT_FALSE(decoded(hidden) || decoded(loose));
+  ASSERT_TRUE(DecodeOnePicture());
+  EXPECT_TRUE(decoded(hidden));
+  EXPECT_FALSE(decoded(loose));
+  ASSERT_TRUE(DecodeOnePicture());
+  EXPECT_TRUE(decoded(loose));
+  EXPECT_FALSE(DecodeOnePicture());
 }
