@@ -412,8 +412,8 @@ void Loop::Run() {
 }
 
 // Drawn on the CPU, a picture is decoded when it is first drawn, which would make that frame late
-// (the sun and the cloud as the intro ends, the menu as it comes up, a figure's next picture).
-// Spare time between frames decodes the pictures ahead of that instead. A GPU renderer keeps its own copy of
+// (the sun and the cloud as the intro ends). Spare time between frames decodes the pictures of
+// sprites ahead of that instead. A GPU renderer keeps its own copy of
 // each picture and needs the decoded one only for as long as it takes to make that.
 void Loop::DecodeAhead(Uint64 due, Uint64 frequency, uint64_t n) {
   if (!backend.DrawsOnCpu() || (allDecoded_ && n % kDecodeAheadRecheck != 0)) return;

@@ -175,8 +175,8 @@ PicturePtr PictureFromBytes(const void* data, size_t size);
 PicturePtr PictureFromFile(const std::string& gameName);
 // The picture's pixels, decoded now if they were not yet; null when they cannot be.
 SDL_Surface* PictureSurface(Picture& picture);
-// Decodes one picture not decoded yet: a shown sprite's first, then a hidden sprite's, then that of
-// any other live texture (the next pictures of animations); false when there was none to decode.
+// Decodes one sprite's picture not decoded yet, of at most 512 x 512 pixels: a shown sprite's
+// first, then a hidden sprite's; false when there was none to decode.
 bool DecodeOnePicture();
 // Reads a whole regular file named as the game names it, of at most limit bytes.
 TFileRead ReadGameFile(const std::string& gameName, uint64_t limit, std::vector<uint8_t>& bytes);

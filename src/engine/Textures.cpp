@@ -24,6 +24,10 @@ namespace {
 // Pictures are kept as ARGB8888, the format of the window's surface with alpha, so that drawing
 // them on the CPU takes SDL's fastest blending blits.
 constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Larger pictures (full-screen pages a key brings up) are decoded when first drawn, not ahead: held
+// decoded before they are needed they would cost much memory, and one takes too long for a gap
+// between frames.
+constexpr uint64_t kDecodeAheadPixels = 512 * 512;
 
 SDL_Surface* SurfaceFromRgba(int w, int h, const std::vector<uint8_t>& rgba) {
   SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
@@ -194,6 +198,10 @@ Picture* TexturePicture(THandle texture) {
 bool DecodeOnePicture() {
   auto decode = [](Picture* picture) {
     if (!picture || picture->surface || picture->packed.empty()) return false;
+    TPictureHeader header;
+    if (ReadPictureHeader(picture->packed.data(), picture->packed.size(), header) &&
+        uint64_t(header.width) * header.height > kDecodeAheadPixels)
+      return false;
     PictureSurface(*picture);
     return true;
   };
@@ -201,9 +209,6 @@ bool DecodeOnePicture() {
     for (const auto& [handle, sprite] : TheScene().sprites) {
       if (sprite.shown == shown && decode(TexturePicture(sprite.texture))) return true;
     }
-  }
-  for (const auto& [handle, texture] : TheScene().textures) {
-    if (!texture.destroyed && decode(texture.picture.get())) return true;
   }
   return false;
 }

@@ -100,25 +100,26 @@ TEST_F(CanvasTest, ParticlesBlendOrAddOverTheBackground) {
 }
 
 // Pictures are decoded ahead of their first draw in a set order: those of shown sprites, then of
-// hidden sprites, then of textures no sprite shows yet.
+// hidden sprites; neither a texture that no sprite shows nor a picture larger than 512 x 512.
 TEST_F(CanvasTest, PicturesAreDecodedAheadShownFirst) {
   WritePng("data/hidden.png", kRed);
   WritePng("data/shown.png", kGreen);
   WritePng("data/loose.png", kBlue);
+  WritePng("data/large.png", kWhite, 600, 500);
+  THandle large = iTextureCreate("data\\large.png");
+  iSpriteTextureSet(iSpriteCreate("data\\sprite.x", 1), large);
   THandle hidden = iTextureCreate("data\\hidden.png");
   iSpriteTextureSet(iSpriteCreate("data\\sprite.x", 1), hidden);
   THandle loose = iTextureCreate("data\\loose.png");
   THandle shown = iTextureCreate("data\\shown.png");
   ShownSprite(shown, {0, 0}, {1, 1});
   auto decoded = [](THandle texture) { return TexturePicture(texture)->surface != nullptr; };
-  ASSERT_FALSE(decoded(hidden) || decoded(loose) || decoded(shown));
+  ASSERT_FALSE(decoded(hidden) || decoded(loose) || decoded(shown) || decoded(large));
   ASSERT_TRUE(DecodeOnePicture());
   EXPECT_TRUE(decoded(shown));
-  EXPECT_FALSE(decoded(hidden) || decoded(loose));
+  EXPECT_FALSE(decoded(hidden));
   ASSERT_TRUE(DecodeOnePicture());
   EXPECT_TRUE(decoded(hidden));
-  EXPECT_FALSE(decoded(loose));
-  ASSERT_TRUE(DecodeOnePicture());
-  EXPECT_TRUE(decoded(loose));
   EXPECT_FALSE(DecodeOnePicture());
+  EXPECT_FALSE(decoded(loose) || decoded(large));
 }
