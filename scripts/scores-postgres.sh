@@ -5,7 +5,7 @@
 # root).
 #
 #   scores-postgres.sh start [DIR]   new cluster in DIR (default: a new temporary folder), started;
-#                                    prints the URL for tumblewick-scores --db
+#                                    prints the URL for tumblewick-scores --db (also kept in DIR/url)
 #   scores-postgres.sh url DIR       prints that URL again
 #   scores-postgres.sh halt DIR      stops the server, keeping the data
 #   scores-postgres.sh resume DIR    starts a halted server again, on the same port
@@ -115,7 +115,9 @@ CONF
     if run_server; then
       as_owner "$bin/createdb" -h "$dir" -p "$port" -U tumblewick tumblewick ||
         die "createdb failed"
-      url
+      url >"$dir/url"
+      chmod 600 "$dir/url"
+      cat "$dir/url"
       echo "scores-postgres: cluster in $dir; stop it with: $0 stop $dir" >&2
       return 0
     fi
