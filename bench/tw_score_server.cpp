@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
   std::vector<double> all;
   for (const auto& list : latencies) all.insert(all.end(), list.begin(), list.end());
   const char* backend = postgres ? "PostgreSQL" : "SQLite";
-  std::printf("tumblewick-scores, %s, %d process%s, %d clients, %d s, loopback, %u cores\n", backend, processes,
-              processes == 1 ? "" : "es", clients, seconds, std::thread::hardware_concurrency());
+  std::printf("tumblewick-scores, %s, %d process%s, %d clients, %d s, loopback, %u cores\n", backend,
+              processes, processes == 1 ? "" : "es", clients, seconds, std::thread::hardware_concurrency());
   std::printf("  submissions stored: %zu (%.1f per second), failed exchanges: %ld\n", all.size(),
               static_cast<double>(all.size()) / seconds, failures.load());
   const double p50 = Percentile(all, 0.50), p99 = Percentile(all, 0.99), worst = Percentile(all, 1.0);

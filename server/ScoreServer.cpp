@@ -65,6 +65,8 @@ TScoreServer::TScoreServer(TScoreStore& store, TServerOptions options)
   FHttp->set_write_timeout(5, 0);
   FHttp->set_keep_alive_timeout(2);
   FHttp->set_payload_max_length(8192);
+  // Replies are small and the game waits for each: sent at once, not held back to fill a packet.
+  FHttp->set_tcp_nodelay(true);
   if (FOptions.LogRequests) FHttp->set_logger(LogRequest);
   Route();
 }

@@ -97,7 +97,8 @@ TEST_F(MultiProcessTest, ATokenIssuedByOneIsRedeemedOnceEvenWhenBothRaceForIt) {
   raceA.join();
   raceB.join();
   EXPECT_EQ(outcomes, (std::map<std::pair<int, int>, int>{{{200, 403}, kRounds}}));
-  EXPECT_EQ(PostgresQuery(Url, "SELECT count(*) FROM scores"), std::vector<std::string>{std::to_string(kRounds + 1)});
+  EXPECT_EQ(PostgresQuery(Url, "SELECT count(*) FROM scores"),
+            std::vector<std::string>{std::to_string(kRounds + 1)});
   EXPECT_EQ(a->Stop(), 0);
   EXPECT_EQ(b->Stop(), 0);
 }
@@ -127,8 +128,10 @@ TEST_F(MultiProcessTest, RateLimitsCountTheRequestsOfEveryProcess) {
 TEST_F(MultiProcessTest, ThePageOfEachShowsTheRowsWrittenThroughEither) {
   auto a = Start("a", kNoLimits), b = Start("b", kNoLimits);
   ASSERT_TRUE(a->Started() && b->Started());
-  EXPECT_EQ(a->Get(SubmitTarget("viaA", 100, EchoedField(a->Get(std::string(kVersionQuery))->body)))->status, 200);
-  EXPECT_EQ(b->Get(SubmitTarget("viaB", 200, EchoedField(b->Get(std::string(kVersionQuery))->body)))->status, 200);
+  EXPECT_EQ(a->Get(SubmitTarget("viaA", 100, EchoedField(a->Get(std::string(kVersionQuery))->body)))->status,
+            200);
+  EXPECT_EQ(b->Get(SubmitTarget("viaB", 200, EchoedField(b->Get(std::string(kVersionQuery))->body)))->status,
+            200);
   for (TServerProcess* server : {a.get(), b.get()}) {
     std::string page = server->Get(std::string(kScoresPageQuery))->body;
     EXPECT_NE(page.find("<td>viaA</td>"), std::string::npos) << page;
@@ -144,7 +147,8 @@ TEST_F(MultiProcessTest, ThePageOfEachShowsTheRowsWrittenThroughEither) {
 TEST(ScoresStartUp, AnUnreachableDatabaseEndsTheServerWithOneClearLine) {
   const fs::path log = fs::temp_directory_path() / "tw-scores-unreachable.log";
   const auto began = Clock::now();
-  TServerProcess server({"--db", "postgresql://tw:s3cret@127.0.0.1:1/scores", "--db-wait", "1"}, log.string(), 10);
+  TServerProcess server({"--db", "postgresql://tw:s3cret@127.0.0.1:1/scores", "--db-wait", "1"}, log.string(),
+                        10);
   EXPECT_FALSE(server.Started());
   EXPECT_EQ(server.WaitExit(10), 1);
   const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
@@ -196,7 +200,8 @@ TEST(ScoresRestart, TheDatabaseRestartedUnderLoadGives503ThenServesAgainWithin5s
       ++replies[{asked, answered, status}];
       if (status == 200) ++stored;
       if (status == 503 && asked == 1 && answered == 1) ++refused;
-      if (status == 200 && asked == 2 && !firstStored.count(submitPort)) firstStored[submitPort] = Clock::now();
+      if (status == 200 && asked == 2 && !firstStored.count(submitPort))
+        firstStored[submitPort] = Clock::now();
     }
   };
   std::vector<std::thread> clients;
@@ -217,7 +222,12 @@ TEST(ScoresRestart, TheDatabaseRestartedUnderLoadGives503ThenServesAgainWithin5s
   ASSERT_TRUE(cluster.Script("resume"));
   const auto back = Clock::now();
   phase = 2;
-  EXPECT_TRUE(waitFor([&] { std::lock_guard<std::mutex> guard(lock); return firstStored.size() == 2; }, 10));
+  EXPECT_TRUE(waitFor(
+      [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        return firstStored.size() == 2;
+      },
+      10));
   EXPECT_TRUE(late.WaitListening(10)) << late.Log();
   quit = true;
   for (std::thread& thread : clients) thread.join();
@@ -227,13 +237,17 @@ TEST(ScoresRestart, TheDatabaseRestartedUnderLoadGives503ThenServesAgainWithin5s
   for (const auto& [key, count] : replies) {
     const auto [asked, answered, status] = key;
     EXPECT_TRUE(status == 200 || status == 503) << count << " replies " << status;
-    if (asked == 1 && answered == 1) EXPECT_EQ(status, 503) << count << " replies while the database was down";
+    if (asked == 1 && answered == 1) {
+      EXPECT_EQ(status, 503) << count << " replies while the database was down";
+    }
   }
-  EXPECT_EQ(late.Get(SubmitTarget("late", 1, EchoedField(late.Get(std::string(kVersionQuery))->body)))->status,
-            200);
+  EXPECT_EQ(
+      late.Get(SubmitTarget("late", 1, EchoedField(late.Get(std::string(kVersionQuery))->body)))->status,
+      200);
   // Nothing half-written: every used token has its row and every row its used token.
   const std::string rows = PostgresQuery(cluster.Url(), "SELECT count(*) FROM scores").at(0);
-  EXPECT_EQ(PostgresQuery(cluster.Url(), "SELECT count(*) FROM tokens WHERE used_at IS NOT NULL").at(0), rows);
+  EXPECT_EQ(PostgresQuery(cluster.Url(), "SELECT count(*) FROM tokens WHERE used_at IS NOT NULL").at(0),
+            rows);
   EXPECT_LE(stored + 1, std::stoi(rows));
   EXPECT_EQ(a.Stop(), 0);
   EXPECT_EQ(b.Stop(), 0);

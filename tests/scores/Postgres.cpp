@@ -115,7 +115,8 @@ std::string FreshPostgresDatabase(const std::string& name, std::string& why) {
     return {};
   }
   std::string database = "t_";
-  for (char c : name) database += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
+  for (char c : name)
+    database += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
   database = database.substr(0, 63);
   PostgresQuery(cluster.Url, "DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
   PostgresQuery(cluster.Url, "CREATE DATABASE " + database);
@@ -128,7 +129,8 @@ TOwnCluster::TOwnCluster() {
   std::string out;
   int status = RunScript("start '" + FDir + "' 2>/dev/null", out);
   if (status == 0) FUrl = out;
-  if (status != 0 && status != kPostgresAbsent) ADD_FAILURE() << "the script's start ended with status " << status;
+  if (status != 0 && status != kPostgresAbsent)
+    ADD_FAILURE() << "the script's start ended with status " << status;
 }
 
 TOwnCluster::~TOwnCluster() {

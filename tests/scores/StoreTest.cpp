@@ -60,7 +60,8 @@ class StoreTest : public ::testing::TestWithParam<TBackend> {
     return GetParam() == TBackend::Postgres ? PostgresUrl : (Dir / "scores.sqlite").string();
   }
   std::vector<std::string> Query(const std::string& sql) {
-    return GetParam() == TBackend::Postgres ? PostgresQuery(PostgresUrl, sql) : SqliteQuery(Dir / "scores.sqlite", sql);
+    return GetParam() == TBackend::Postgres ? PostgresQuery(PostgresUrl, sql)
+                                            : SqliteQuery(Dir / "scores.sqlite", sql);
   }
 };
 
@@ -119,21 +120,23 @@ TEST_P(StoreTest, ATokenIsRedeemedOnceAndOnlyBeforeItExpires) {
   EXPECT_EQ(Query("SELECT token FROM tokens ORDER BY token"), std::vector<std::string>{"D"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(TBackend::Sqlite, TBackend::Postgres), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
+                         BackendName);
 
 // A file of the first server, made before the schema had a version: taken over with its rows.
 TEST(SqliteStore, AFileFromBeforeTheVersionTableIsTakenOver) {
   fs::path dir = fs::temp_directory_path() / "tw-store-unversioned";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  SqliteQuery(dir / "scores.sqlite",
-              "CREATE TABLE tokens (token TEXT PRIMARY KEY, expires_at INTEGER NOT NULL, used_at INTEGER);"
-              "CREATE TABLE scores (id INTEGER PRIMARY KEY, name_mik BLOB NOT NULL, name TEXT NOT NULL,"
-              " country_mik BLOB NOT NULL, country TEXT NOT NULL, score INTEGER NOT NULL,"
-              " submitted_at INTEGER NOT NULL, client_address TEXT NOT NULL);"
-              "CREATE TABLE request_counts (address TEXT NOT NULL, kind INTEGER NOT NULL, minute INTEGER NOT NULL,"
-              " count INTEGER NOT NULL, PRIMARY KEY (address, kind, minute));"
-              "INSERT INTO scores VALUES (1, 'old', 'old', '', '', 77, 5, '10.0.0.1');");
+  SqliteQuery(
+      dir / "scores.sqlite",
+      "CREATE TABLE tokens (token TEXT PRIMARY KEY, expires_at INTEGER NOT NULL, used_at INTEGER);"
+      "CREATE TABLE scores (id INTEGER PRIMARY KEY, name_mik BLOB NOT NULL, name TEXT NOT NULL,"
+      " country_mik BLOB NOT NULL, country TEXT NOT NULL, score INTEGER NOT NULL,"
+      " submitted_at INTEGER NOT NULL, client_address TEXT NOT NULL);"
+      "CREATE TABLE request_counts (address TEXT NOT NULL, kind INTEGER NOT NULL, minute INTEGER NOT NULL,"
+      " count INTEGER NOT NULL, PRIMARY KEY (address, kind, minute));"
+      "INSERT INTO scores VALUES (1, 'old', 'old', '', '', 77, 5, '10.0.0.1');");
   auto store = OpenSqliteStore((dir / "scores.sqlite").string());
   auto rows = store->Best("", 10);
   ASSERT_EQ(rows.size(), 1u);
@@ -153,7 +156,8 @@ TEST(StoreNames, RedactedDbHidesEveryPassword) {
       {"scores.sqlite", "scores.sqlite"},
       {"/var/lib/a:b@c.sqlite", "/var/lib/a:b@c.sqlite"},
       {"postgresql://tw:s3cret@db.example:5432/scores", "postgresql://tw:***@db.example:5432/scores"},
-      {"postgres://tw:s3cret@127.0.0.1/scores?sslmode=require", "postgres://tw:***@127.0.0.1/scores?sslmode=require"},
+      {"postgres://tw:s3cret@127.0.0.1/scores?sslmode=require",
+       "postgres://tw:***@127.0.0.1/scores?sslmode=require"},
       {"postgresql://tw@db/scores", "postgresql://tw@db/scores"},
       {"postgresql://db/scores?user=tw&password=s3cret&sslmode=disable",
        "postgresql://db/scores?user=tw&password=***&sslmode=disable"},
