@@ -31,9 +31,9 @@ for clients in 8 64; do
     run=$((run + 1))
     db=()
     [ "$backend" = sqlite ] || db=(--db "$(fresh_db "$run")")
-    line=$("$bench" --clients "$clients" --seconds "$seconds" --servers "$processes" "${db[@]}" | tee /dev/stderr |
-      grep '^result ')
-    results+=("$line")
+    out=$("$bench" --clients "$clients" --seconds "$seconds" --servers "$processes" "${db[@]}")
+    echo "$out" >&2
+    results+=("$(grep '^result ' <<<"$out")")
   done
 done
 

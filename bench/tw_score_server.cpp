@@ -1,9 +1,11 @@
 // Submissions per second that tumblewick-scores sustains on this machine: the real server
 // (build/game/tumblewick-scores, on loopback, its per-address limits lifted since every client shares
-// 127.0.0.1) on a fresh SQLite file or on the database --db names, in one process or several behind
-// no balancer but the clients themselves; N clients each repeating the game's exchange (version
-// request, then submission) on kept-alive connections for S seconds. With several processes a
-// client asks its token of one and submits at the next, as a balancer may send it. Prints the rate
+// 127.0.0.1) on a fresh SQLite file or on the database --db names, in one process or several; N
+// clients each repeating the game's exchange (version request, then submission) on one kept-alive
+// connection for S seconds. With several processes the clients are spread over them, each client
+// staying with one as a balancer with sticky connections sends it. (A client that held a second
+// connection idle while it used the first would hold one of the server's workers for the keep-alive
+// time.) Prints the rate
 // and the latency percentiles of one whole exchange, and a last line
 // "result BACKEND PROCESSES CLIENTS PER_SECOND P99_MS FAILED" for scripts.
 //   tw_score_server [--clients N] [--seconds S] [--db FILE|URL] [--servers P]   defaults 8, 20, -, 1
@@ -96,23 +98,20 @@ int main(int argc, char** argv) {
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
-      httplib::Client asker("127.0.0.1", servers[static_cast<size_t>(c % processes)].Port);
-      httplib::Client sender("127.0.0.1", servers[static_cast<size_t>((c + 1) % processes)].Port);
-      for (httplib::Client* client : {&asker, &sender}) {
-        client->set_keep_alive(true);
-        client->set_read_timeout(10, 0);
-      }
+      httplib::Client client("127.0.0.1", servers[static_cast<size_t>(c % processes)].Port);
+      client.set_keep_alive(true);
+      client.set_read_timeout(10, 0);
       int n = 0;
       while (Clock::now() < end) {
         auto start = Clock::now();
-        auto version = asker.Get(std::string(kVersionQuery).c_str());
+        auto version = client.Get(std::string(kVersionQuery).c_str());
         if (!version || version->status != 200) {
           ++failures;
           continue;
         }
         std::string message =
             SubmissionMessage("bench" + std::to_string(c), ++n, EchoedField(version->body), "");
-        auto sent = sender.Get((std::string(kSubmitQuery) + ToSymbols(ToBits(message))).c_str());
+        auto sent = client.Get((std::string(kSubmitQuery) + ToSymbols(ToBits(message))).c_str());
         if (!sent || sent->status != 200) {
           ++failures;
           continue;

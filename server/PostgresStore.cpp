@@ -3,6 +3,7 @@
 // request makes a new one, so the store recovers by itself when the database comes back.
 #include <libpq-fe.h>
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -164,6 +165,15 @@ class TSession {
 class TPostgresStore : public TScoreStore {
  public:
   explicit TPostgresStore(std::string url) : FUrl(std::move(url)) {
+    // A URL libpq cannot read is refused at once, not waited for: libpq finds that before it tries
+    // the network. Its reason may quote the URL, password and all, so it is not passed on.
+    PGconn* probe = PQconnectStartParams(kKeys, Values().data(), 1);
+    const bool malformed = !probe || PQstatus(probe) == CONNECTION_BAD;
+    PQfinish(probe);
+    if (malformed)
+      throw EStoreError(
+          "the PostgreSQL URL is malformed or has an unknown option (postgresql://USER@HOST:PORT/DB "
+          "expected)");
     PGconn* connection = Connect();
     Give(connection);
     TSession session(*this);
@@ -186,7 +196,10 @@ class TPostgresStore : public TScoreStore {
 
   void AddToken(const std::string& token, int64_t now, int64_t expires) override {
     TSession session(*this);
-    session.Run(StoreSql::kPruneTokens, TParams().Int(now));
+    // Expired tokens are forgotten once a minute per process, not at every token: processes deleting
+    // the same rows at once would wait on each other. A token is checked for its expiry anyway.
+    if (FLastTokenPruneMinute.exchange(now / 60) != now / 60)
+      session.Run(StoreSql::kPruneTokens, TParams().Int(now));
     session.Run(StoreSql::kAddToken, TParams().Text(token).Int(expires));
     session.Commit();
   }
@@ -273,18 +286,22 @@ class TPostgresStore : public TScoreStore {
     PQfinish(connection);
   }
 
+  // The connection's settings: the earlier ones are defaults that the URL may override.
+  static constexpr const char* kKeys[] = {"connect_timeout", "application_name", "dbname", nullptr};
+  std::array<const char*, 4> Values() const { return {"3", "tumblewick-scores", FUrl.c_str(), nullptr}; }
+
   // Throws EStoreUnreachable. Never puts the URL in a message: it may hold the password.
   PGconn* Connect() {
-    // Earlier keywords are defaults that the URL may override.
-    const char* keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
-    const char* values[] = {"3", "tumblewick-scores", FUrl.c_str(), nullptr};
-    PGconn* connection = PQconnectdbParams(keys, values, 1);
+    PGconn* connection = PQconnectdbParams(kKeys, Values().data(), 1);
     if (!connection) throw EStoreUnreachable("out of memory for a PostgreSQL connection");
     if (PQstatus(connection) != CONNECTION_OK) {
       std::string message = Message(PQerrorMessage(connection));
       PQfinish(connection);
       throw EStoreUnreachable(message);
     }
+    // Notices ("relation already exists, skipping") are no news for the log.
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     return connection;
   }
 
@@ -293,6 +310,7 @@ class TPostgresStore : public TScoreStore {
   std::mutex FLock;
   std::vector<PGconn*> FIdle;
   std::atomic<int64_t> FLastPrunedMinute{-1};
+  std::atomic<int64_t> FLastTokenPruneMinute{-1};
 };
 
 TSession::TSession(TPostgresStore& store) : FStore(store) {

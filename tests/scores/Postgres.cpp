@@ -96,6 +96,8 @@ std::vector<std::string> PostgresQuery(const std::string& url, const std::string
     PQfinish(connection);
     return values;
   }
+  PQsetNoticeProcessor(
+      connection, [](void*, const char*) {}, nullptr);
   PGresult* result = PQexec(connection, sql.c_str());
   ExecStatusType status = PQresultStatus(result);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)

@@ -189,6 +189,22 @@ TEST(StoreNames, UrlsSelectTheStoreAndUnknownOnesAreRefused) {
   fs::remove_all(dir);
 }
 
+TEST(PostgresStore, AMalformedUrlIsRefusedAtOnceWithoutQuotingIt) {
+  const char* urls[] = {"postgresql://tw:s3cret@127.0.0.1:port/scores",
+                        "postgresql://tw:s3cret%zz@127.0.0.1/scores",
+                        "postgresql://tw:s3cret@127.0.0.1/scores?nosuchoption=1"};
+  for (const char* url : urls) {
+    try {
+      OpenPostgresStore(url);
+      ADD_FAILURE() << "opened " << url;
+    } catch (const EStoreUnreachable& error) {
+      ADD_FAILURE() << "taken for unreachable, and waited for: " << error.what();
+    } catch (const EStoreError& error) {
+      EXPECT_EQ(std::string(error.what()).find("s3cret"), std::string::npos) << error.what();
+    }
+  }
+}
+
 // Nothing listens on port 1: unreachable, worth waiting for, and the password stays out of the message.
 TEST(PostgresStore, NoServerIsUnreachableAndTheMessageHoldsNoPassword) {
   try {
