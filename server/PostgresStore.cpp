@@ -190,10 +190,6 @@ class TPostgresStore : public TScoreStore {
     session.Commit();
   }
 
-  ~TPostgresStore() override {
-    for (PGconn* connection : FIdle) PQfinish(connection);
-  }
-
   void AddToken(const std::string& token, int64_t now, int64_t expires) override {
     TSession session(*this);
     // Expired tokens are forgotten once a minute per process, not at every token: processes deleting
@@ -267,9 +263,9 @@ class TPostgresStore : public TScoreStore {
   PGconn* Take() {
     {
       std::lock_guard<std::mutex> guard(FLock);
-      if (!FIdle.empty()) {
-        PGconn* connection = FIdle.back();
-        FIdle.pop_back();
+      if (!FIdle.List.empty()) {
+        PGconn* connection = FIdle.List.back();
+        FIdle.List.pop_back();
         return connection;
       }
     }
@@ -280,7 +276,7 @@ class TPostgresStore : public TScoreStore {
   void Give(PGconn* connection) {
     if (PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE) {
       std::lock_guard<std::mutex> guard(FLock);
-      FIdle.push_back(connection);
+      FIdle.List.push_back(connection);
       return;
     }
     PQfinish(connection);
@@ -308,7 +304,13 @@ class TPostgresStore : public TScoreStore {
  private:
   std::string FUrl;
   std::mutex FLock;
-  std::vector<PGconn*> FIdle;
+  // Closed with the store, also when its constructor fails after the first connection.
+  struct TIdle {
+    std::vector<PGconn*> List;
+    ~TIdle() {
+      for (PGconn* connection : List) PQfinish(connection);
+    }
+  } FIdle;
   std::atomic<int64_t> FLastPrunedMinute{-1};
   std::atomic<int64_t> FLastTokenPruneMinute{-1};
 };
