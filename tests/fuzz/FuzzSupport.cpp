@@ -10,10 +10,10 @@
 #include <fstream>
 #include <memory>
 
+#include "core/Globals.h"
 #include "engine/Engine.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
-#include "shell/Globals.h"
 
 namespace fs = std::filesystem;
 

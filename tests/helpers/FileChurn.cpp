@@ -17,10 +17,10 @@
 #include <iostream>
 #include <string>
 
+#include "core/GameState.h"
+#include "core/SafeFile.h"
+#include "core/Settings.h"
 #include "engine/Paths.h"
-#include "shell/GameState.h"
-#include "shell/SafeFile.h"
-#include "shell/Settings.h"
 
 namespace fs = std::filesystem;
 
