@@ -133,12 +133,9 @@ class Simulator {
     const int64_t growth = FBotResidentLater - FBotResidentBase;
     std::cout << ", resident at frame " << kBotMemoryBaseFrame << " " << FBotResidentBase / 1024
               << " KB, highest after it " << FBotResidentLater / 1024 << " KB, growth " << growth / 1024
-              << " KB" << std::endl;
-    if (!ResidentGrowthMeaningful()) {
-      std::cout << "bot: resident growth not checked under the address sanitizer" << std::endl;
-      return;
-    }
-    if (growth > int64_t(kBotMemoryGrowth))
+              << " KB" << (ResidentGrowthMeaningful() ? "" : " (not checked under the address sanitizer)")
+              << std::endl;
+    if (ResidentGrowthMeaningful() && growth > int64_t(kBotMemoryGrowth))
       throw SimError("memory grew by " + std::to_string(growth / 1024) + " KB after frame " +
                      std::to_string(kBotMemoryBaseFrame));
   }
