@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "ScorePage.h"
+#include "core/MikText.h"
 #include "online/protocol/ScoreProtocol.h"
-#include "shell/MikText.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "core/Packs.h"
 #include "engine/Engine.h"
 #include "hero/Box.h"
-#include "shell/Packs.h"
 
 enum class TEnemyKind : uint8_t { Cangoroo, Mouse, Blue, Toothy };
 

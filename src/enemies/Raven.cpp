@@ -1,8 +1,8 @@
 #include "enemies/Raven.h"
 
+#include "core/Random.h"
 #include "game/Game.h"
 #include "game/Resources.h"
-#include "shell/Random.h"
 
 namespace {
 

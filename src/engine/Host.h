@@ -20,6 +20,9 @@ struct HostConfig {
   bool startMinimised = false;
 };
 
+// The state of the main window.
+enum class WindowState { Normal, Minimised, Maximised };
+
 // A message from the window system, delivered to the game between frames.
 enum class WindowEvent {
   Close,

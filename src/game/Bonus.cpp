@@ -1,10 +1,10 @@
 #include "game/Bonus.h"
 
+#include "core/Random.h"
 #include "game/Game.h"
 #include "game/ParticleSetUp.h"
 #include "game/Resources.h"
 #include "game/Units.h"
-#include "shell/Random.h"
 
 namespace {
 

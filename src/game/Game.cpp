@@ -1,8 +1,8 @@
 #include "game/Game.h"
 
+#include "core/Random.h"
 #include "game/ParticleSetUp.h"
 #include "game/Resources.h"
-#include "shell/Random.h"
 
 namespace {
 

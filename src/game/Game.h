@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/Globals.h"
+#include "core/Packs.h"
 #include "enemies/Enemy.h"
 #include "enemies/Raven.h"
 #include "engine/Engine.h"
@@ -14,8 +16,6 @@
 #include "game/Platform.h"
 #include "game/Sandclock.h"
 #include "hero/Hero.h"
-#include "shell/Globals.h"
-#include "shell/Packs.h"
 
 struct TCloud {
   uint8_t Direction = 0;  // 0 drifts left, 1 drifts right

@@ -1,9 +1,9 @@
 #include "game/GameKeys.h"
 
+#include "core/FormServices.h"
+#include "core/GameState.h"
+#include "core/Globals.h"
 #include "game/Game.h"
-#include "menus/ExitMenu.h"
-#include "shell/GameState.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void AskQuit() {
   GameState = gsQuitQuestion;
   iSpriteShow(CursorSprite);
   SendGameSpritesBack();
-  ExitMenu->Show();
+  Form()->ShowExitMenu();
 }
 
 }  // namespace

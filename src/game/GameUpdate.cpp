@@ -1,11 +1,11 @@
 // One frame of the game: the level's phase, the completion test, then every object of the level.
 #include <cmath>
 
+#include "core/FormServices.h"
 #include "game/Game.h"
 #include "game/Resources.h"
 #include "game/Units.h"
 #include "platform/Platform.h"
-#include "shell/MainForm.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ bool TGame::RunTimeOver() {
   iSpriteShow(GameOverSprite);
   FHeroInactive = true;
   SendGameSpritesBack();
-  MainForm->Timer6.SetEnabled(true);
+  Form()->Timer6.SetEnabled(true);
   return true;
 }
 

@@ -1,9 +1,7 @@
 // How a level begins and ends, and the procedures that show, hide and re-layer the game's sprites.
+#include "core/FormServices.h"
 #include "game/Game.h"
 #include "game/Resources.h"
-#include "menus/ExitMenu.h"
-#include "menus/RecordInputMenu.h"
-#include "shell/MainForm.h"
 
 namespace {
 
@@ -62,9 +60,9 @@ void TGame::StartLevel() {
   FLevelDoneTimer = -1;
   FSandclock.Reset();
   MakeFullScreenPictures();
-  RemakeDialogPanel(ExitMenu->FBackground, 3, Vector2(10, 8));
-  RemakeDialogPanel(RecordInputMenu->FBackground, 2, Vector2(12, 12));
-  MainForm->PlayMusic("2");
+  RemakeDialogPanel(Form()->ExitMenuPanel(), 3, Vector2(10, 8));
+  RemakeDialogPanel(Form()->NameEntryPanel(), 2, Vector2(12, 12));
+  Form()->PlayMusic("2");
   PlaySoundNow(FUfoSound);
 }
 
@@ -88,7 +86,7 @@ void TGame::ClearLevel() {
   iSpritePrioritySet(FUfoSprite, 0);
   // The engine keeps the raised view until the next descent passes the camera again.
   CameraLocation = Vector3(0, 0, -10);
-  MainForm->StopMusic("2");
+  Form()->StopMusic("2");
 }
 
 // The game's particle effects: the ship's exhaust, the hero's jet, dust and missiles, the diamonds'

@@ -1,8 +1,8 @@
 #include "game/Resources.h"
 
+#include "core/GameState.h"
+#include "core/Globals.h"
 #include "platform/Platform.h"
-#include "shell/GameState.h"
-#include "shell/Globals.h"
 
 THandle NewGameSprite() {
   return iSpriteCreate("data\\sprite.x", Camera);

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "core/Packs.h"
 #include "engine/Engine.h"
-#include "shell/Packs.h"
 
 // A new hidden sprite of the game's model on the game's camera.
 THandle NewGameSprite();

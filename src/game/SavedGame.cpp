@@ -6,13 +6,13 @@
 #include <memory>
 #include <utility>
 
+#include "core/FormServices.h"
+#include "core/Random.h"
+#include "core/SafeFile.h"
 #include "engine/Paths.h"
 #include "game/Extended.h"
 #include "game/Game.h"
 #include "game/Resources.h"
-#include "menus/RecordInputMenu.h"
-#include "shell/Random.h"
-#include "shell/SafeFile.h"
 
 namespace {
 
@@ -344,7 +344,7 @@ void ApplyGameRecord(TGame& game, const TSavedGame& saved) {
   game.SetLevel(saved.Level);
   game.SetScore(saved.Score);
   NewRecordRow = saved.NewRecordRow;
-  RecordInputMenu->FName = saved.Name;
+  Form()->EnteredName() = saved.Name;
   game.SetLives(saved.Lives);
   for (int n = 0; n < 3; ++n) iSpriteLocationSet(game.FBackgrounds[n], saved.Backgrounds[n]);
   game.FUfoCounter = saved.UfoCounter;
@@ -466,7 +466,7 @@ TSavedGame CaptureGame() {
   saved.Score = game.GetScore();
   saved.NewRecordRow = NewRecordRow;
   saved.Lives = game.GetLives();
-  saved.Name = RecordInputMenu->FName;
+  saved.Name = Form()->EnteredName();
   for (int n = 0; n < 3; ++n) iSpriteLocation(game.FBackgrounds[n], saved.Backgrounds[n]);
   saved.UfoCounter = game.FUfoCounter;
   saved.WalkCounter = game.FWalkCounter;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "engine/Engine.h"
-#include "shell/GameState.h"
 
 constexpr size_t kGameRecordSize = 152;
 constexpr size_t kHeroRecordSize = 96;
@@ -79,7 +79,7 @@ std::vector<uint8_t> EncodePlatforms(const std::vector<TSavedPlatform>& platform
 std::vector<uint8_t> EncodeBonuses(const std::vector<TSavedBonus>& bonuses);
 std::vector<uint8_t> EncodeWalkers(const std::vector<TSavedWalker>& walkers);
 
-// Writes the five files, each replaced atomically. Throws EInOutError (shell/SafeFile.h) when one
+// Writes the five files, each replaced atomically. Throws EInOutError (core/SafeFile.h) when one
 // cannot be written; the restart must then not go ahead.
 void SaveGame();
 

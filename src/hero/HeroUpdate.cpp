@@ -1,10 +1,10 @@
 // The hero's frame: keys, walking, the jump's fixed shape, landing, pick-ups, and losing a life.
+#include "core/FormServices.h"
 #include "game/Game.h"
 #include "game/Resources.h"
 #include "game/Units.h"
 #include "hero/Hero.h"
 #include "platform/Platform.h"
-#include "shell/MainForm.h"
 
 namespace {
 
@@ -340,6 +340,6 @@ void THero::Respawn() {
   game.FHeroInactive = true;
   // The picture covers the level: the platforms in front would be drawn over it.
   SendGameSpritesBack();
-  MainForm->Timer6.SetEnabled(true);
+  Form()->Timer6.SetEnabled(true);
   PlaySoundNow(game.FGameOverSound);
 }

@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/FormServices.h"
+#include "core/Globals.h"
+#include "core/Input.h"
+#include "core/MikText.h"
+#include "core/Packs.h"
 #include "game/Game.h"
 #include "menus/HelpMenu.h"
 #include "menus/KeyName.h"
@@ -11,13 +16,6 @@
 #include "menus/OptMenu.h"
 #include "menus/RecordInputMenu.h"
 #include "menus/RecordsMenu.h"
-#include "online/ConnThread.h"
-#include "promo/Share.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
-#include "shell/MainForm.h"
-#include "shell/MikText.h"
-#include "shell/Packs.h"
 
 namespace {
 
@@ -194,9 +192,7 @@ void NoAction() {
 }
 
 void ConfirmExit() {
-  delete ShareScreen;
-  ShareScreen = new TShareScreen();
-  ShareScreen->Load();
+  Form()->MakeShareScreen();
   GameState = gsPromo;
   iSpriteShow(CursorSprite);
 }
@@ -221,7 +217,7 @@ void BackToRecords() {
 void QuitToMenu() {
   CheckNewRecord();
   ExitMenu->Hide();
-  if (Settings.MusicOn) MainForm->PlayMusic("1");
+  if (Settings.MusicOn) Form()->PlayMusic("1");
 }
 
 void ResumeGame() {
@@ -235,9 +231,7 @@ void ResumeGame() {
 
 // A retry after a failure sends the same name, score and country again.
 void SendResult() {
-  delete ScoreThread;
-  ScoreThread = new ConnThrd;
-  ScoreThread->Resume(FieldText(RecordInputMenu->FName), Game->GetScore(), FieldText(Settings.Country));
+  Form()->StartScoreThread();
 }
 
 void ShowMainMenuAfterSend() {
@@ -248,7 +242,7 @@ void ShowMainMenuAfterSend() {
   GameState = gsMainMenu;
   MainMenu->Show();
   MenuScene = 1;
-  if (Settings.MusicOn) MainForm->PlayMusic("1");
+  if (Settings.MusicOn) Form()->PlayMusic("1");
 }
 
 void ShowRecordsAfterSend() {

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "core/Globals.h"
+#include "core/Input.h"
+#include "core/MikText.h"
+#include "core/Packs.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
-#include "shell/MikText.h"
-#include "shell/Packs.h"
 
 namespace {
 

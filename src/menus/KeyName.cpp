@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "shell/MikText.h"
+#include "core/MikText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/GameState.h"
+#include "core/GameState.h"
 
 // The key's name in the font's code; the empty text for a code without a name.
 const std::string& KeyName(uint16_t code);

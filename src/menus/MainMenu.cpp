@@ -1,5 +1,10 @@
 #include "menus/MainMenu.h"
 
+#include "core/FormServices.h"
+#include "core/Globals.h"
+#include "core/GoToLink.h"
+#include "core/Packs.h"
+#include "core/Settings.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/HelpMenu.h"
@@ -7,11 +12,6 @@
 #include "menus/OptMenu.h"
 #include "menus/RecordsMenu.h"
 #include "platform/Platform.h"
-#include "promo/GoToLink.h"
-#include "shell/Globals.h"
-#include "shell/MainForm.h"
-#include "shell/Packs.h"
-#include "shell/Settings.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void OpenLink(const char* fileName, uint8_t TRestartRecord::*flag) {
   RestartRecord.SavedMenuScene = 1;
   RestartRecord.*flag = 1;
   SaveRestartRecord();
-  MainForm->Interrupt(4);
+  Form()->Interrupt(4);
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ void StartNewGame() {
   iParticleHide(ClotParticles);
   GameState = gsLevelStart;
   HideMenuScene();
-  MainForm->StopMusic("1");
+  Form()->StopMusic("1");
   if (!Game->FResourcesCreated) Game->CreateResources();
   HelpMenu->HideAll();
   OptMenu->Hide();

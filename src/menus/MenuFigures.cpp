@@ -1,9 +1,9 @@
 #include "menus/MenuFigures.h"
 
+#include "core/Globals.h"
+#include "core/Packs.h"
+#include "core/Random.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
-#include "shell/Packs.h"
-#include "shell/Random.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "menus/MenuScreens.h"
 
+#include "core/Globals.h"
 #include "menus/ExitMenu.h"
 #include "menus/HelpMenu.h"
 #include "menus/OptMenu.h"
 #include "menus/RecordInputMenu.h"
 #include "menus/RecordsMenu.h"
-#include "shell/Globals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "menus/MenuText.h"
 
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
 void SetPrintColor(const TColor& Color) {
   iPrintColorSet(Color.R, Color.G, Color.B, Color.A);

@@ -1,14 +1,14 @@
 #include "menus/OptMenu.h"
 
+#include "core/FormServices.h"
+#include "core/Globals.h"
+#include "core/Input.h"
+#include "core/MikText.h"
+#include "core/Packs.h"
+#include "core/Settings.h"
 #include "menus/KeyName.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
-#include "shell/MainForm.h"
-#include "shell/MikText.h"
-#include "shell/Packs.h"
-#include "shell/Settings.h"
 
 namespace {
 
@@ -142,14 +142,14 @@ void TOptMenu::Draw() {
 void TOptMenu::Apply() {
   SaveSettings(SettingsCopy);
   if (!SettingsCopy.MusicOn) {
-    MainForm->StopMusic("1");
+    Form()->StopMusic("1");
   } else if (!Settings.MusicOn) {
     Settings.MusicOn = 1;
-    MainForm->PlayMusic("1");
+    Form()->PlayMusic("1");
   }
   Settings = SettingsCopy;
   if (FModeChanged) {
-    MainForm->Interrupt(2);
+    Form()->Interrupt(2);
     GameState = gsMainMenu;
     WriteRestartRecord(1);
   }

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "core/FormServices.h"
+#include "core/Globals.h"
+#include "core/Input.h"
+#include "core/MikText.h"
+#include "core/Packs.h"
+#include "core/Settings.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/KeyName.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
-#include "shell/MainForm.h"
-#include "shell/MikText.h"
-#include "shell/Packs.h"
-#include "shell/Settings.h"
 
 namespace {
 
@@ -200,5 +200,5 @@ void CancelNameEntry() {
   GameState = gsMainMenu;
   MainMenu->Show();
   MenuScene = 1;
-  if (Settings.MusicOn) MainForm->PlayMusic("1");
+  if (Settings.MusicOn) Form()->PlayMusic("1");
 }

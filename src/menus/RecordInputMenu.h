@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/GameState.h"
 #include "engine/Engine.h"
-#include "shell/GameState.h"
 
 class TRecordInputMenu {
  public:

@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
+#include "core/FormServices.h"
+#include "core/Globals.h"
+#include "core/Input.h"
+#include "core/Links.h"
+#include "core/MikText.h"
+#include "core/Packs.h"
+#include "core/Settings.h"
 #include "menus/ExitMenu.h"
 #include "menus/KeyName.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
-#include "shell/Links.h"
-#include "shell/MainForm.h"
-#include "shell/MikText.h"
-#include "shell/Packs.h"
-#include "shell/Settings.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void OpenOnlineRecords() {
   RestartRecord.SavedMenuScene = 1;
   RestartRecord.LinkScoresPage = 1;
   SaveRestartRecord();
-  MainForm->Interrupt(4);
+  Form()->Interrupt(4);
 }
 
 // The rewrite replaces the file whole, so a table on disk is never left half cleared.

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameState.h"
 #include "engine/Engine.h"
-#include "shell/GameState.h"
 
 class TRecordsMenu {
  public:

@@ -13,16 +13,15 @@
 #include <unistd.h>
 #endif
 
+#include "core/Globals.h"
+#include "core/ScoreServer.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
 #include "online/HttpGet.h"
-#include "online/ScoreServer.h"
 #include "online/protocol/ScoreProtocol.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
-#include "shell/MainForm.h"
 
 // What the game thread and the score thread share. The thread only reads the request and writes
 // the atomics; everything else belongs to the game thread.

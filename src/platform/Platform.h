@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Host.h"
+
 // Milliseconds since start-up (headless: frame f is at f*40/3 ms).
 uint32_t GetTickCount();
 
-// The main window.
-enum class WindowState { Normal, Minimised, Maximised };
+// The main window (WindowState: engine/Host.h).
 WindowState PlatformWindowState();
 void PlatformMinimiseWindow();
 void PlatformRestoreWindow();

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "core/FormServices.h"
+#include "core/Globals.h"
+#include "core/GoToLink.h"
+#include "core/Input.h"
 #include "engine/Paths.h"
 #include "promo/ConfigReader.h"
-#include "promo/GoToLink.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
-#include "shell/MainForm.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ void TButton::Click(bool CountdownOver) {
   if (!IsExit()) {
     OpenIfExists(FTarget);
   } else if (CountdownOver) {
-    MainForm->Interrupt(3);
+    Form()->Interrupt(3);
   }
 }
 

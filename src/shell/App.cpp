@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/Globals.h"
+#include "core/SafeFile.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
@@ -14,10 +16,8 @@
 #include "menus/MainMenu.h"
 #include "online/ConnThread.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 #include "shell/MainForm.h"
-#include "shell/SafeFile.h"
 
 namespace {
 

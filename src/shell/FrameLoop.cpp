@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Globals.h"
+#include "core/SafeFile.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "menus/MainMenu.h"
@@ -9,10 +11,8 @@
 #include "menus/MenuScreens.h"
 #include "platform/Platform.h"
 #include "promo/Share.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 #include "shell/MainForm.h"
-#include "shell/SafeFile.h"
 
 namespace {
 

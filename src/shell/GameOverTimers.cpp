@@ -1,9 +1,9 @@
 // The game-over sequence: a second after the last life is lost the picture waits alone (no numbers,
 // no input), two seconds later the high-score check leads to the name entry or the main menu.
+#include "core/GameState.h"
+#include "core/Globals.h"
 #include "engine/Engine.h"
 #include "menus/RecordInputMenu.h"
-#include "shell/GameState.h"
-#include "shell/Globals.h"
 #include "shell/MainForm.h"
 
 void TMainForm::Timer6Timer() {

@@ -1,18 +1,25 @@
 #include "shell/MainForm.h"
 
 #include <chrono>
+#include <cstdio>
+#include <utility>
 
+#include "core/Globals.h"
+#include "core/Links.h"
+#include "core/Random.h"
+#include "core/Settings.h"
+#include "core/SimOptions.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/SavedGame.h"
+#include "menus/ExitMenu.h"
+#include "menus/KeyName.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuScreens.h"
+#include "menus/RecordInputMenu.h"
 #include "online/ConnThread.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
-#include "shell/Links.h"
-#include "shell/Random.h"
-#include "shell/Settings.h"
-#include "shell/SimOptions.h"
+#include "promo/Share.h"
 
 namespace {
 
@@ -34,6 +41,8 @@ void OpenRestartLinks() {
 }
 
 }  // namespace
+
+TMainForm* MainForm = nullptr;
 
 TMainForm::TMainForm() {
   Timer6.OnTimer = [this] { Timer6Timer(); };
@@ -106,4 +115,51 @@ void TMainForm::Interrupt(uint8_t Reason) {
     PlatformRequestRestart();
   FStopping = true;
   ThreeImpactExit();
+}
+
+void TMainForm::SaveGameForRestart() {
+  SaveGame();
+}
+
+// The saved game is checked whole before anything of it is used; a damaged one is kept aside and
+// the program starts afresh at the main menu.
+bool TMainForm::ReadGameToResume(uint8_t state) {
+  TSavedGame saved;
+  std::string fault;
+  if (!ReadSavedGame(state, saved, fault)) {
+    std::fprintf(stderr, "tumblewick: the saved game is damaged (%s); starting afresh\n", fault.c_str());
+    KeepDamagedSavedGame();
+    return false;
+  }
+  SetPendingSavedGame(std::move(saved));
+  return true;
+}
+
+void TMainForm::ShowExitMenu() {
+  ExitMenu->Show();
+}
+
+THandle& TMainForm::ExitMenuPanel() {
+  return ExitMenu->FBackground;
+}
+
+THandle& TMainForm::NameEntryPanel() {
+  return RecordInputMenu->FBackground;
+}
+
+TShortString10& TMainForm::EnteredName() {
+  return RecordInputMenu->FName;
+}
+
+// A retry after a failure sends the same name, score and country again.
+void TMainForm::StartScoreThread() {
+  delete ScoreThread;
+  ScoreThread = new ConnThrd;
+  ScoreThread->Resume(FieldText(RecordInputMenu->FName), Game->GetScore(), FieldText(Settings.Country));
+}
+
+void TMainForm::MakeShareScreen() {
+  delete ShareScreen;
+  ShareScreen = new TShareScreen();
+  ShareScreen->Load();
 }

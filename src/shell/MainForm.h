@@ -4,13 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/FormTimer.h"
+#include "core/FormServices.h"
 
-class TMainForm {
+class TMainForm final : public TFormServices {
  public:
-  // The two game-over timers (1 s, 2 s); both start disabled.
-  TFormTimer Timer6{1000}, Timer7{2000};
-
   TMainForm();
 
   // Reads the start-up files, creates the menus and the game object.
@@ -29,14 +26,19 @@ class TMainForm {
   // Runs the timers whose interval has passed; called before each frame.
   void RunTimers();
 
-  // Plays "sound\<Name>.xm" when music is on (a playing tune is left alone when it is off).
-  void PlayMusic(const std::string& Name);
-  // Stops and frees whatever tune is loaded; the name is not used.
-  void StopMusic(const std::string& Name);
+  void PlayMusic(const std::string& Name) override;
+  void StopMusic(const std::string& Name) override;
+  void Interrupt(uint8_t Reason) override;
 
-  // Stops the engine and ends the program, restarting it for reasons 1, 2 and 4: 1 boss key in full
-  // screen, 2 window-mode switch, 3 end opening "play.url", 4 link opened after a restart.
-  void Interrupt(uint8_t Reason);
+  // What the floors below ask of the screens above them.
+  void SaveGameForRestart() override;
+  bool ReadGameToResume(uint8_t state) override;
+  void ShowExitMenu() override;
+  THandle& ExitMenuPanel() override;
+  THandle& NameEntryPanel() override;
+  TShortString10& EnteredName() override;
+  void StartScoreThread() override;
+  void MakeShareScreen() override;
   // Set by Interrupt: the engine is told to stop and no further frame work may run, so that what
   // was saved for the restart is what the game last showed.
   bool Stopping() const { return FStopping; }
@@ -59,3 +61,5 @@ class TMainForm {
   bool FWaitingForActivation = false;
   bool FStopping = false;
 };
+
+extern TMainForm* MainForm;

@@ -1,5 +1,7 @@
 // The engine's initialisation event: every picture, sound and font is made once here, the menus
 // build their sprites and the screen of the state comes up.
+#include "core/Globals.h"
+#include "core/Packs.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/ParticleSetUp.h"
@@ -9,9 +11,7 @@
 #include "menus/MenuFigures.h"
 #include "menus/MenuScreens.h"
 #include "promo/Share.h"
-#include "shell/Globals.h"
 #include "shell/MainForm.h"
-#include "shell/Packs.h"
 
 namespace {
 

@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "alloc/CountingNew.h"
+#include "core/GameState.h"
+#include "core/Globals.h"
+#include "core/SimOptions.h"
 #include "engine/Engine.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
 #include "shell/App.h"
-#include "shell/GameState.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
-#include "shell/SimOptions.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

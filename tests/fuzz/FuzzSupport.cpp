@@ -11,13 +11,13 @@
 #include <map>
 #include <memory>
 
+#include "core/GameState.h"
+#include "core/Globals.h"
 #include "engine/Engine.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
 #include "shell/App.h"
-#include "shell/GameState.h"
-#include "shell/Globals.h"
 
 namespace fs = std::filesystem;
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "shell/GameState.h"
-#include "shell/Settings.h"
+#include "core/GameState.h"
+#include "core/Settings.h"
 
 namespace {
 const char* const kFile = "data\\boss.dat";

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "core/Globals.h"
 #include "engine/Draw.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "shell/Globals.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "core/Packs.h"
 #include "engine/Engine.h"
-#include "shell/Packs.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "core/GameState.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
 #include "enemies/Enemy.h"
 #include "game/Extended.h"
 #include "game/Game.h"
 #include "game/SavedGame.h"
-#include "shell/GameState.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
+#include "core/Globals.h"
+#include "core/Random.h"
 #include "engine/Engine.h"
 #include "engine/EngineDebug.h"
 #include "engine/Host.h"
@@ -16,10 +19,7 @@
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/RecordInputMenu.h"
-#include "shell/GameState.h"
-#include "shell/Globals.h"
 #include "shell/MainForm.h"
-#include "shell/Random.h"
 
 class LevelTest : public ::testing::Test {
  protected:

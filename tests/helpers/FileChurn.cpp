@@ -24,12 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
+#include "core/SafeFile.h"
+#include "core/Settings.h"
 #include "engine/Paths.h"
 #include "game/Extended.h"
 #include "game/SavedGame.h"
-#include "shell/GameState.h"
-#include "shell/SafeFile.h"
-#include "shell/Settings.h"
 
 namespace fs = std::filesystem;
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestKit.h"
+#include "core/Globals.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/RecordsMenu.h"
 #include "online/ConnThread.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

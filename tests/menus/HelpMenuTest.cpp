@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestKit.h"
+#include "core/Globals.h"
 #include "menus/HelpMenu.h"
 #include "menus/MainMenu.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The spaceman, his companions and the raven of the menu scene.
 #include <set>
 
+#include "core/Globals.h"
+#include "core/Random.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuFigures.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
-#include "shell/Random.h"
 #include "shell/ShellFixture.h"
 
 namespace {

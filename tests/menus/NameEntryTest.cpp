@@ -6,14 +6,14 @@
 #include <iterator>
 
 #include "MenuTestKit.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/KeyName.h"
 #include "menus/MainMenu.h"
 #include "menus/RecordInputMenu.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
-#include "shell/Settings.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

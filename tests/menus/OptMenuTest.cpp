@@ -7,12 +7,12 @@
 #include <iterator>
 
 #include "MenuTestKit.h"
+#include "core/Globals.h"
 #include "menus/KeyName.h"
 #include "menus/MainMenu.h"
 #include "menus/OptMenu.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

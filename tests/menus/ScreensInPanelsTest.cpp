@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "MenuTestKit.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/HelpMenu.h"
@@ -16,8 +18,6 @@
 #include "menus/OptMenu.h"
 #include "menus/RecordInputMenu.h"
 #include "menus/RecordsMenu.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
 
 namespace {
 

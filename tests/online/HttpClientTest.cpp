@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "TestServers.h"
+#include "core/Links.h"
+#include "core/ScoreServer.h"
+#include "core/SimOptions.h"
 #include "engine/Paths.h"
 #include "online/HttpGet.h"
-#include "online/ScoreServer.h"
 #include "online/protocol/ScoreProtocol.h"
-#include "shell/Links.h"
-#include "shell/SimOptions.h"
 
 namespace {
 

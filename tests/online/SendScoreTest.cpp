@@ -9,15 +9,15 @@
 
 #include "ScoreServer.h"
 #include "TestServers.h"
+#include "core/GameState.h"
+#include "core/Settings.h"
+#include "core/SimOptions.h"
 #include "game/Game.h"
 #include "menus/RecordsMenu.h"
 #include "online/ConnThread.h"
 #include "online/protocol/ScoreProtocol.h"
-#include "shell/GameState.h"
-#include "shell/Input.h"
-#include "shell/Settings.h"
+#include "shell/Dispatch.h"
 #include "shell/ShellFixture.h"
-#include "shell/SimOptions.h"
 
 namespace {
 

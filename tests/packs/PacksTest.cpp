@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "core/Packs.h"
 #include "engine/EngineDebug.h"
 #include "engine/FileRead.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "packs/LargestAllocation.h"
 #include "platform/TempFolder.h"
-#include "shell/Packs.h"
 
 namespace {
 

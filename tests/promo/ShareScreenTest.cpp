@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Globals.h"
 #include "engine/EngineDebug.h"
 #include "engine/FileRead.h"
 #include "menus/ExitMenu.h"
@@ -13,8 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/TempFolder.h"
 #include "promo/Share.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 #include "shell/ShellFixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "ScorePage.h"
 #include "ScoreServer.h"
+#include "core/MikText.h"
 #include "online/protocol/ScoreProtocol.h"
-#include "shell/MikText.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "core/Globals.h"
 #include "engine/EngineDebug.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/RecordInputMenu.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "core/Globals.h"
 #include "engine/EngineDebug.h"
 #include "menus/MainMenu.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "ShellFixture.h"
+#include "core/Globals.h"
 #include "platform/Platform.h"
 #include "shell/GameOptions.h"
-#include "shell/Globals.h"
 
 namespace {
 

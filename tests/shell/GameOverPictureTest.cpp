@@ -1,8 +1,8 @@
 // The game-over picture after the hero's last death stands in front of the whole level.
 #include "ShellFixture.h"
+#include "core/Globals.h"
 #include "game/Game.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

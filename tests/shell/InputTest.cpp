@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "ShellFixture.h"
+#include "core/Globals.h"
 #include "engine/EngineDebug.h"
 #include "menus/MainMenu.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The menu tune starts with the menu and is started afresh when the player reports that it has
 // come back to order 0 after playing further.
 #include "ShellFixture.h"
+#include "core/Globals.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
 #include "shell/MainForm.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <map>
 
 #include "ShellFixture.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
 #include "game/Extended.h"
 #include "game/Game.h"
 #include "game/SavedGame.h"
 #include "menus/ExitMenu.h"
 #include "menus/RecordInputMenu.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 #include "shell/MainForm.h"
-#include "shell/Settings.h"
 
 namespace {
 

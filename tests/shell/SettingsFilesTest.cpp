@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "ShellFixture.h"
-#include "shell/Globals.h"
-#include "shell/SafeFile.h"
-#include "shell/Settings.h"
+#include "core/Globals.h"
+#include "core/SafeFile.h"
+#include "core/Settings.h"
 
 namespace {
 

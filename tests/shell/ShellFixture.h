@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "SceneQuery.h"
+#include "core/GameState.h"
+#include "core/SimOptions.h"
 #include "engine/Engine.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "shell/App.h"
-#include "shell/GameState.h"
-#include "shell/SimOptions.h"
 
 class ShellTest : public ::testing::Test {
  protected:

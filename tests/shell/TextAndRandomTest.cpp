@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "shell/MikText.h"
-#include "shell/Random.h"
+#include "core/MikText.h"
+#include "core/Random.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "ShellFixture.h"
-#include "shell/Globals.h"
-#include "shell/Settings.h"
+#include "core/Globals.h"
+#include "core/Settings.h"
 
 namespace {
 

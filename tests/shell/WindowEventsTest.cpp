@@ -3,12 +3,12 @@
 #include <iterator>
 
 #include "ShellFixture.h"
+#include "core/FormTimer.h"
+#include "core/Globals.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "platform/Platform.h"
-#include "shell/FormTimer.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

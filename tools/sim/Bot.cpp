@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Globals.h"
+#include "core/Settings.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
 #include "menus/HelpMenu.h"
@@ -13,9 +15,7 @@
 #include "menus/RecordsMenu.h"
 #include "platform/Platform.h"
 #include "shell/App.h"
-#include "shell/Globals.h"
-#include "shell/Input.h"
-#include "shell/Settings.h"
+#include "shell/Dispatch.h"
 
 namespace {
 

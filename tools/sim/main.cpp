@@ -15,6 +15,8 @@
 #include "InputScript.h"
 #include "MemoryUse.h"
 #include "Trace.h"
+#include "core/GameState.h"
+#include "core/SimOptions.h"
 #include "engine/EngineDebug.h"
 #include "engine/Host.h"
 #include "engine/Measure.h"
@@ -23,8 +25,6 @@
 #include "online/HttpGet.h"
 #include "platform/Platform.h"
 #include "shell/App.h"
-#include "shell/GameState.h"
-#include "shell/SimOptions.h"
 
 namespace {
 

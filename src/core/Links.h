@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "online/ScoreServer.h"
+#include "core/ScoreServer.h"
 #include "online/protocol/ScoreProtocol.h"
 
 // The online high-score page, on the score server the exchange uses.

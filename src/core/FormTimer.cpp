@@ -1,4 +1,4 @@
-#include "shell/FormTimer.h"
+#include "core/FormTimer.h"
 
 #include "platform/Platform.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SimOptions.h"
+#include "core/SimOptions.h"
 
 bool SimSeedSet = false;
 uint32_t SimSeed = 0;

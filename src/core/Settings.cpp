@@ -1,13 +1,13 @@
-#include "shell/Settings.h"
+#include "core/Settings.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
 
+#include "core/FormServices.h"
+#include "core/SafeFile.h"
 #include "engine/Paths.h"
-#include "game/SavedGame.h"
-#include "shell/SafeFile.h"
 
 namespace {
 
@@ -90,20 +90,6 @@ void LoadRecords() {
   ReplaceBadFile(result, path, SaveRecords);
 }
 
-// The saved game is checked whole before anything of it is used; a damaged one is kept aside and
-// the program starts afresh at the main menu.
-bool ReadGameToResume(uint8_t state) {
-  TSavedGame saved;
-  std::string fault;
-  if (!ReadSavedGame(state, saved, fault)) {
-    std::fprintf(stderr, "tumblewick: the saved game is damaged (%s); starting afresh\n", fault.c_str());
-    KeepDamagedSavedGame();
-    return false;
-  }
-  SetPendingSavedGame(std::move(saved));
-  return true;
-}
-
 // A restart record too short to trust, or naming a state no restart writes, is set aside: the
 // program then starts afresh.
 void LoadRestartRecord() {
@@ -119,7 +105,8 @@ void LoadRestartRecord() {
   if (result == TStartupRead::Short) KeepDamagedFile(path);
   if (result != TStartupRead::Ok) return;
   std::remove(path.c_str());
-  if (IsInGameState(record.SavedState) && !ReadGameToResume(record.SavedState)) return;
+  // A game in play comes back only with its saved game, which the main window reads.
+  if (IsInGameState(record.SavedState) && !(Form() && Form()->ReadGameToResume(record.SavedState))) return;
   RestartRecord = record;
   RestartRecord.SavedMenuScene = record.SavedMenuScene != 0 ? 1 : 0;
   GameState = RestartRecord.SavedState;
@@ -192,7 +179,7 @@ uint8_t StateToResume(uint8_t state) {
 void WriteRestartRecord(uint8_t visibleStart) {
   uint8_t state = StateToResume(GameState);
   // The record goes last: a crash half-way through the saved game then leaves nothing to resume.
-  if (IsInGameState(state)) SaveGame();
+  if (IsInGameState(state) && Form()) Form()->SaveGameForRestart();
   RestartRecord.VisibleStart = visibleStart;
   RestartRecord.SavedState = state;
   RestartRecord.SavedMenuScene = MenuScene;

@@ -1,13 +1,13 @@
-#include "online/ScoreServer.h"
+#include "core/ScoreServer.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "core/SimOptions.h"
 #include "engine/FileRead.h"
 #include "engine/Paths.h"
 #include "online/protocol/ScoreProtocol.h"
-#include "shell/SimOptions.h"
 
 namespace {
 

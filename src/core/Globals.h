@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/GameState.h"
 #include "engine/Engine.h"
-#include "shell/GameState.h"
 
-class TMainForm;
 class TGame;
 class TMainMenu;
 class THelpMenu;
@@ -25,7 +24,6 @@ class TMenuRaven;
 class ConnThrd;
 class TShareScreen;
 
-extern TMainForm* MainForm;
 extern TGame* Game;
 
 extern THandle Camera;

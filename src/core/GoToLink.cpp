@@ -1,4 +1,4 @@
-#include "promo/GoToLink.h"
+#include "core/GoToLink.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "shell/Packs.h"
+#include "core/Packs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-// Keyboard and pointer dispatch, run by the frame loop outside the intro and the promotion screen:
-// the global keys, then the keys, the hover and the clicks of the current state.
+// The key and pointer helpers every screen uses: scan codes, modifiers, this frame's presses, screen
+// areas, the pointer's position and typing into a text field.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "shell/GameState.h"
+#include "core/GameState.h"
 
 // DirectInput scan codes the dispatch reads.
 enum : int32_t {
@@ -30,10 +30,6 @@ enum : int32_t {
 // Modifier bits: Shift 1, Alt 2, Ctrl 4.
 enum : uint8_t { modShift = 1, modAlt = 2, modCtrl = 4 };
 
-void ReadKeyboard();
-void TrackPointer();
-void HandleClicks();
-
 // iKeyClick of the code this frame.
 bool Pressed(int32_t code);
 // The modifiers whose left or right key is held.
@@ -57,9 +53,3 @@ bool PointerPosition(double& x, double& y);
 // its name with Shift held, else the name's first byte + 32 (the small letter); Backspace removes the
 // last character. Returns true when the key was a letter or Backspace.
 bool TypeIntoField(TShortString10& field, int32_t key, std::string_view keyName, bool shiftHeld);
-
-// Hides the game at once: in a window it minimises and silences it, in full screen it restarts minimised.
-void HideGame();
-// Switches between window and full screen by restarting the program in the other mode; a game in
-// play is saved and resumed. Not on the closing screen.
-void SwitchWindowMode();

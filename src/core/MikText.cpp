@@ -1,4 +1,4 @@
-#include "shell/MikText.h"
+#include "core/MikText.h"
 
 #include <cstdint>
 

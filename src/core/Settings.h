@@ -1,12 +1,12 @@
 // The settings record "data\settings.dat", the high-score table "data\records.dat" and the restart
 // record "data\boss.dat": reading them at start-up and rewriting them, in the player's folder
 // (ResolveUserPath, engine/Paths.h). Every rewrite is atomic and throws EInOutError
-// (shell/SafeFile.h) on failure, leaving the previous file whole.
+// (core/SafeFile.h) on failure, leaving the previous file whole.
 #pragma once
 
 #include <cstdint>
 
-#include "shell/GameState.h"
+#include "core/GameState.h"
 
 // Window mode, sound and music on, no country, F12 as the boss key without modifiers.
 void DefaultSettings(TSettings& settings);

@@ -1,6 +1,5 @@
-#include "shell/Globals.h"
+#include "core/Globals.h"
 
-TMainForm* MainForm = nullptr;
 TGame* Game = nullptr;
 
 THandle Camera = 0;

@@ -1,4 +1,4 @@
-#include "shell/GameState.h"
+#include "core/GameState.h"
 
 uint8_t GameState = gsNone;
 uint8_t MenuScene = 0;

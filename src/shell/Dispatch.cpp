@@ -1,17 +1,15 @@
-#include "shell/Input.h"
+#include "shell/Dispatch.h"
 
+#include "core/Globals.h"
+#include "core/Settings.h"
 #include "engine/Engine.h"
 #include "game/GameKeys.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuScreens.h"
 #include "platform/Platform.h"
-#include "shell/Globals.h"
 #include "shell/MainForm.h"
-#include "shell/Settings.h"
 
 namespace {
-
-constexpr uint8_t MaxFieldLength = 10;
 
 // Hover areas of the main menu's items 1..8, tested in this order.
 const TArea MainMenuHoverAreas[TMainMenu::ItemCount] = {
@@ -105,56 +103,6 @@ void Minimise() {
 }
 
 }  // namespace
-
-bool Pressed(int32_t code) {
-  return iKeyClick(code) != 0;
-}
-
-uint8_t HeldModifiers() {
-  uint8_t set = 0;
-  if (Held(keyLeftShift) || Held(keyRightShift)) set |= modShift;
-  if (AltHeld()) set |= modAlt;
-  if (Held(keyLeftCtrl) || Held(keyRightCtrl)) set |= modCtrl;
-  return set;
-}
-
-uint8_t BossModifiers() {
-  return (Settings.BossShift ? modShift : 0) | (Settings.BossAlt ? modAlt : 0) |
-         (Settings.BossCtrl ? modCtrl : 0);
-}
-
-int32_t FirstPressedKey() {
-  for (int32_t code = 1; code <= 255; ++code)
-    if (Pressed(code)) return code;
-  return 256;
-}
-
-bool PointerPosition(double& x, double& y) {
-  if (!PlatformPointerPosition(x, y)) return false;
-  iSpriteLocationSet(CursorSprite, Vector2(static_cast<float>(x), static_cast<float>(y)));
-  return true;
-}
-
-bool TypeIntoField(TShortString10& field, int32_t key, std::string_view keyName, bool shiftHeld) {
-  bool letter = (key >= 16 && key <= 27) || (key >= 30 && key <= 40) || (key >= 44 && key <= 52);
-  if (letter) {
-    if (field.Length >= MaxFieldLength || keyName.empty()) return true;
-    if (!shiftHeld) {
-      field.Chars[field.Length++] = static_cast<uint8_t>(static_cast<uint8_t>(keyName[0]) + 32);
-      return true;
-    }
-    for (char c : keyName) {
-      if (field.Length >= MaxFieldLength) break;
-      field.Chars[field.Length++] = static_cast<uint8_t>(c);
-    }
-    return true;
-  }
-  if (key == keyBackspace) {
-    if (field.Length > 0) --field.Length;
-    return true;
-  }
-  return false;
-}
 
 void ReadKeyboard() {
   if (ReadGlobalKeys()) return;

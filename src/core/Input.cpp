@@ -1,0 +1,70 @@
+#include "core/Input.h"
+
+#include "core/Globals.h"
+#include "core/Settings.h"
+#include "engine/Engine.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr uint8_t MaxFieldLength = 10;
+
+bool Held(int32_t code) {
+  return iKeyDown(code) != 0;
+}
+
+bool AltHeld() {
+  return Held(keyLeftAlt) || Held(keyRightAlt);
+}
+
+}  // namespace
+
+bool Pressed(int32_t code) {
+  return iKeyClick(code) != 0;
+}
+
+uint8_t HeldModifiers() {
+  uint8_t set = 0;
+  if (Held(keyLeftShift) || Held(keyRightShift)) set |= modShift;
+  if (AltHeld()) set |= modAlt;
+  if (Held(keyLeftCtrl) || Held(keyRightCtrl)) set |= modCtrl;
+  return set;
+}
+
+uint8_t BossModifiers() {
+  return (Settings.BossShift ? modShift : 0) | (Settings.BossAlt ? modAlt : 0) |
+         (Settings.BossCtrl ? modCtrl : 0);
+}
+
+int32_t FirstPressedKey() {
+  for (int32_t code = 1; code <= 255; ++code)
+    if (Pressed(code)) return code;
+  return 256;
+}
+
+bool PointerPosition(double& x, double& y) {
+  if (!PlatformPointerPosition(x, y)) return false;
+  iSpriteLocationSet(CursorSprite, Vector2(static_cast<float>(x), static_cast<float>(y)));
+  return true;
+}
+
+bool TypeIntoField(TShortString10& field, int32_t key, std::string_view keyName, bool shiftHeld) {
+  bool letter = (key >= 16 && key <= 27) || (key >= 30 && key <= 40) || (key >= 44 && key <= 52);
+  if (letter) {
+    if (field.Length >= MaxFieldLength || keyName.empty()) return true;
+    if (!shiftHeld) {
+      field.Chars[field.Length++] = static_cast<uint8_t>(static_cast<uint8_t>(keyName[0]) + 32);
+      return true;
+    }
+    for (char c : keyName) {
+      if (field.Length >= MaxFieldLength) break;
+      field.Chars[field.Length++] = static_cast<uint8_t>(c);
+    }
+    return true;
+  }
+  if (key == keyBackspace) {
+    if (field.Length > 0) --field.Length;
+    return true;
+  }
+  return false;
+}

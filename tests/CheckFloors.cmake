@@ -1,0 +1,47 @@
+# Fails when a source file under src/ includes a header from a floor above its own. The floors, from
+# the ground up: engine, platform, core (with the score exchange's vocabulary in online/protocol,
+# which the score server shares), game (with hero and enemies), menus, online, promo, shell. A file
+# may include its own floor and those below; src/shell, the application, is the only folder that
+# includes the menus, the game and the promotion screen together, and nothing includes it.
+set(floors engine platform core game menus online promo shell)
+
+# The floor of a path relative to src/ ("menus/ExitMenu.h"); empty for a path outside the floors.
+function(floor_of path out)
+  if(path MATCHES "^online/protocol/")
+    set(name core)
+  elseif(path MATCHES "^(hero|enemies)/")
+    set(name game)
+  elseif(path MATCHES "^([a-z]+)/")
+    set(name ${CMAKE_MATCH_1})
+  else()
+    set(name "")
+  endif()
+  list(FIND floors "${name}" index)
+  set(${out} ${index} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${ROOT}/src ${ROOT}/src/*.cpp ${ROOT}/src/*.h)
+set(offenders)
+foreach(source ${sources})
+  floor_of(${source} own)
+  if(own EQUAL -1)
+    list(APPEND offenders "${source} (in no floor)")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/src/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+    floor_of(${included} theirs)
+    if(theirs GREATER own)
+      list(GET floors ${own} own_name)
+      list(GET floors ${theirs} their_name)
+      list(APPEND offenders "${source} (${own_name}) includes ${included} (${their_name})")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " text)
+  message(FATAL_ERROR "Includes from a floor above:\n  ${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "floors: ${count} files, every include on its own floor or below")
