@@ -30,6 +30,7 @@
 #include "engine/Paths.h"
 #include "game/Extended.h"
 #include "game/SavedGame.h"
+#include "shell/MainForm.h"
 
 namespace fs = std::filesystem;
 
@@ -288,6 +289,9 @@ int Check(const fs::path& dir, const fs::path& last) {
     fs::copy_file(dir / name, scratch / name, error);
   }
   SetGameFolder(scratch.string());
+  // The main window reads the saved game a restart record names, as at a real start.
+  static TMainForm* form = new TMainForm;
+  (void)form;
   GameState = gsMainMenu;
   RestartRecord = TRestartRecord{};
   LoadStartupFiles();
