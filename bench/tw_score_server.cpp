@@ -1,9 +1,14 @@
-// Submissions per second that one tumblewick-scores sustains on this machine: the real server
-// (build/game/tumblewick-scores, on loopback, a fresh SQLite file, its per-address limits lifted since
-// every client shares 127.0.0.1), N clients each repeating the game's exchange (version request, then
-// submission) on a kept-alive connection for S seconds. Prints the rate and the latency percentiles
-// of one whole exchange.
-//   tw_score_server [--clients N] [--seconds S]      defaults 8 and 20
+// Submissions per second that tumblewick-scores sustains on this machine: the real server
+// (build/game/tumblewick-scores, on loopback, its per-address limits lifted since every client shares
+// 127.0.0.1) on a fresh SQLite file or on the database --db names, in one process or several; N
+// clients each repeating the game's exchange (version request, then submission) on one kept-alive
+// connection for S seconds. With several processes the clients are spread over them, each client
+// staying with one as a balancer with sticky connections sends it. (A client that held a second
+// connection idle while it used the first would hold one of the server's workers for the keep-alive
+// time.) Prints the rate
+// and the latency percentiles of one whole exchange, and a last line
+// "result BACKEND PROCESSES CLIENTS PER_SECOND P99_MS FAILED" for scripts.
+//   tw_score_server [--clients N] [--seconds S] [--db FILE|URL] [--servers P]   defaults 8, 20, -, 1
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -64,17 +69,27 @@ double Percentile(std::vector<double>& values, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int clients = 8, seconds = 20;
+  int clients = 8, seconds = 20, processes = 1;
+  std::string db;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--clients") == 0) clients = std::max(1, std::atoi(argv[i + 1]));
-    if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--clients") == 0) clients = std::clamp(std::atoi(argv[i + 1]), 1, 1000);
+    if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::clamp(std::atoi(argv[i + 1]), 1, 600);
+    if (std::strcmp(argv[i], "--servers") == 0) processes = std::clamp(std::atoi(argv[i + 1]), 1, 16);
+    if (std::strcmp(argv[i], "--db") == 0) db = argv[i + 1];
   }
   auto dir = std::filesystem::temp_directory_path() / ("tw-score-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  TServerProcess server = StartServer((dir / "scores.sqlite").string(), (dir / "server.log").string());
-  if (server.Port <= 0) {
-    std::fprintf(stderr, "tw_score_server: the server did not start\n");
-    return 1;
+  const bool postgres = db.rfind("postgres", 0) == 0;
+  if (db.empty()) db = (dir / "scores.sqlite").string();
+  std::vector<TServerProcess> servers;
+  for (int p = 0; p < processes; ++p) {
+    servers.push_back(StartServer(db, (dir / ("server" + std::to_string(p) + ".log")).string()));
+    if (servers.back().Port <= 0) {
+      std::fprintf(stderr, "tw_score_server: server %d did not start\n", p);
+      for (TServerProcess& server : servers)
+        if (server.Pid > 0) kill(server.Pid, SIGTERM);
+      return 1;
+    }
   }
 
   std::atomic<long> failures{0};
@@ -83,7 +98,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> threads;
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
-      httplib::Client client("127.0.0.1", server.Port);
+      httplib::Client client("127.0.0.1", servers[static_cast<size_t>(c % processes)].Port);
       client.set_keep_alive(true);
       client.set_read_timeout(10, 0);
       int n = 0;
@@ -108,18 +123,26 @@ int main(int argc, char** argv) {
   }
   for (std::thread& thread : threads) thread.join();
 
-  kill(server.Pid, SIGTERM);
-  int status = 0;
-  waitpid(server.Pid, &status, 0);
+  bool clean = true;
+  for (TServerProcess& server : servers) {
+    kill(server.Pid, SIGTERM);
+    int status = 0;
+    waitpid(server.Pid, &status, 0);
+    clean = clean && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
   std::vector<double> all;
   for (const auto& list : latencies) all.insert(all.end(), list.begin(), list.end());
-  std::printf("tumblewick-scores, SQLite, %d clients, %d s, loopback, %u cores\n", clients, seconds,
-              std::thread::hardware_concurrency());
+  const char* backend = postgres ? "PostgreSQL" : "SQLite";
+  std::printf("tumblewick-scores, %s, %d process%s, %d clients, %d s, loopback, %u cores\n", backend,
+              processes, processes == 1 ? "" : "es", clients, seconds, std::thread::hardware_concurrency());
   std::printf("  submissions stored: %zu (%.1f per second), failed exchanges: %ld\n", all.size(),
               static_cast<double>(all.size()) / seconds, failures.load());
-  std::printf("  exchange latency (version + submission): p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-              Percentile(all, 0.50), Percentile(all, 0.99), Percentile(all, 1.0));
-  std::printf("  server exit: %s\n", WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "clean" : "NOT CLEAN");
+  const double p50 = Percentile(all, 0.50), p99 = Percentile(all, 0.99), worst = Percentile(all, 1.0);
+  std::printf("  exchange latency (version + submission): p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", p50, p99,
+              worst);
+  std::printf("  server exit: %s\n", clean ? "clean" : "NOT CLEAN");
+  std::printf("result %s %d %d %.1f %.2f %ld\n", backend, processes, clients,
+              static_cast<double>(all.size()) / seconds, p99, failures.load());
   std::filesystem::remove_all(dir);
   return 0;
 }

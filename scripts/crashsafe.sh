@@ -4,10 +4,12 @@
 #   scripts/crashsafe.sh [ROUNDS] [BUILD_DIR]
 #
 # 1. Kill -9: ROUNDS times (default 1000, at most 1000) a process rewrites "data\settings.dat",
-#    "data\records.dat" with its backup and "data\boss.dat" in a loop with the game's own writers
-#    and is killed with SIGKILL at a random moment; after each round every file must be whole (the
-#    complete old or the complete new record, never short, empty or mixed, never an older round)
-#    and the game's start-up reader must get a good high-score table.
+#    "data\records.dat" with its backup, the five saved-game files and "data\boss.dat" in a loop
+#    with the game's own writers and is killed with SIGKILL at a random moment; after each round
+#    every file must be whole (the complete old or the complete new record, never short, empty or
+#    mixed, never an older round), the game's start-up reader must get a good high-score table, and
+#    a restart record on disk must name a saved game that the reader takes whole (all five files of
+#    the record's round); without one, no game is resumed.
 # 2. A read-only game folder and a full disk: the simulator plays a game to a new high score and
 #    stores it; the game keeps running to the end of the script, says what it could not save on one
 #    stderr line per failed save, and the files that were there stay byte for byte as they were.
@@ -39,8 +41,9 @@ killed_writing=0
 for ((round = 1; round <= ROUNDS; round++)); do
   "$churn" write "$work/churn" &
   pid=$!
-  # 0 to 40 ms: from before the first write to well inside the loop of writes.
-  sleep "$(printf '0.%03d' $((RANDOM % 41)))"
+  # 0 to 150 ms: from before the first write to well inside the loop of writes (a round of ten
+  # files, each written and synced, takes some 30 ms on a disk).
+  sleep "$(printf '0.%03d' $((RANDOM % 151)))"
   kill -KILL "$pid" 2>/dev/null || fail "round $round: the writer had stopped by itself"
   wait "$pid" 2>/dev/null || true
   ls "$work/churn/data/"*.tmp >/dev/null 2>&1 && killed_writing=$((killed_writing + 1))

@@ -8,6 +8,7 @@
 # tests/fuzz/corpus/TARGET is copied into a scratch corpus, so the inputs libFuzzer finds stay out of
 # the repository; a failing input is kept as BUILD_DIR/fuzz/findings/TARGET-crash-... Prints one line
 # per target: executions, seconds, findings. Exit status 1 when a target found something.
+# TW_FUZZ_RUNS=N also ends each target after N executions (whichever comes first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -ge 2 ] || { echo "usage: scripts/fuzz.sh TARGET|all SECONDS [BUILD_DIR]" >&2; exit 2; }
@@ -36,15 +37,19 @@ for name in $targets; do
   corpus=$(mktemp -d)
   cp tests/fuzz/corpus/"$name"/* "$corpus/"
   log="$fuzz_dir/findings/$name.log"
+  runs_limit=()
+  [ -n "${TW_FUZZ_RUNS:-}" ] && runs_limit=(-runs="$TW_FUZZ_RUNS")
+  started=$SECONDS
   set +e
-  "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  "$program" -max_total_time="$seconds" "${runs_limit[@]}" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$fuzz_dir/findings/$name-" "$corpus" >"$log" 2>&1
   result=$?
   set -e
+  took=$((SECONDS - started))
   rm -rf "$corpus"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ $result -eq 0 ]; then
-    echo "fuzz $name: ${runs:-?} executions in $seconds s, 0 findings"
+    echo "fuzz $name: ${runs:-?} executions in $took s, 0 findings"
   else
     status=1
     echo "fuzz $name: FINDING after ${runs:-?} executions; see $log:"

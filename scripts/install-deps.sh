@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libopenmpt-dev libcurl4-openssl-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libxmp-dev
+  libpq-dev postgresql
   xvfb xauth
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev

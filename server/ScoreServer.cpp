@@ -15,6 +15,8 @@ namespace {
 
 constexpr size_t kMaxRequestLine = 8192;
 constexpr int kPageRows = 100;
+// The page cache forgets everything when it holds this many pages (one per country asked for).
+constexpr size_t kMaxCachedPages = 64;
 
 void Reply(httplib::Response& res, int status, const std::string& body,
            const char* type = "text/plain; charset=utf-8") {
@@ -63,6 +65,8 @@ TScoreServer::TScoreServer(TScoreStore& store, TServerOptions options)
   FHttp->set_write_timeout(5, 0);
   FHttp->set_keep_alive_timeout(2);
   FHttp->set_payload_max_length(8192);
+  // Replies are small and the game waits for each: sent at once, not held back to fill a packet.
+  FHttp->set_tcp_nodelay(true);
   if (FOptions.LogRequests) FHttp->set_logger(LogRequest);
   Route();
 }
@@ -95,6 +99,25 @@ void TScoreServer::Stop() {
   FHttp->stop();
 }
 
+std::string TScoreServer::Cached(const std::string& key, const std::function<std::string()>& make) {
+  const int64_t now = FOptions.CacheClock ? FOptions.CacheClock()
+                                          : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now().time_since_epoch())
+                                                .count();
+  {
+    std::lock_guard<std::mutex> guard(FCacheLock);
+    auto found = FCache.find(key);
+    if (found != FCache.end() && now - found->second.Made < FOptions.PageCacheMilliseconds)
+      return found->second.Body;
+  }
+  // Made outside the lock: a slow store holds up no other page.
+  std::string body = make();
+  std::lock_guard<std::mutex> guard(FCacheLock);
+  if (FCache.size() >= kMaxCachedPages) FCache.clear();
+  FCache[key] = {now, body};
+  return body;
+}
+
 void TScoreServer::Route() {
   FHttp->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
     if (req.target.size() + req.method.size() + 10 <= kMaxRequestLine)
@@ -103,9 +126,19 @@ void TScoreServer::Route() {
     return httplib::Server::HandlerResponse::Handled;
   });
 
-  FHttp->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-    Reply(res, 503, "store unavailable\n");
-  });
+  // A store that fails (the database gone) fails the request; the next one tries the store again.
+  FHttp->set_exception_handler(
+      [this](const httplib::Request&, httplib::Response& res, std::exception_ptr failure) {
+        try {
+          std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+          if (!FOptions.LogRequests) return Reply(res, 503, "store unavailable\n");
+          std::string line = std::string("tumblewick-scores: store: ") + error.what() + "\n";
+          std::fwrite(line.data(), 1, line.size(), stderr);
+        } catch (...) {
+        }
+        Reply(res, 503, "store unavailable\n");
+      });
 
   FHttp->Get("/cgi/version.pl", [this](const httplib::Request& req, httplib::Response& res) {
     if (req.get_param_value("prg") != "Tumblewick") return Reply(res, 400, "unknown program\n");
@@ -139,14 +172,18 @@ void TScoreServer::Route() {
     }
     if (req.has_param("show")) {
       std::string country = req.get_param_value("country");
-      return Reply(res, 200, ScoresPage(FStore.Best(country, kPageRows), country, FStore.Countries(200)),
-                   "text/html; charset=utf-8");
+      return Reply(
+          res, 200,
+          Cached("page:" + country,
+                 [&] { return ScoresPage(FStore.Best(country, kPageRows), country, FStore.Countries(200)); }),
+          "text/html; charset=utf-8");
     }
     Reply(res, 400, "unknown request\n");
   });
 
   FHttp->Get("/api/scores", [this](const httplib::Request& req, httplib::Response& res) {
-    Reply(res, 200, ScoresJson(FStore.Best(req.get_param_value("country"), kPageRows)),
+    std::string country = req.get_param_value("country");
+    Reply(res, 200, Cached("json:" + country, [&] { return ScoresJson(FStore.Best(country, kPageRows)); }),
           "application/json; charset=utf-8");
   });
 }

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "ScoreStore.h"
@@ -22,6 +24,9 @@ struct TServerOptions {
   int64_t TokenLifetime = 600;     // seconds
   bool LogRequests = true;         // one line per request on stderr
   std::function<int64_t()> Clock;  // Unix seconds; the system clock when empty
+  // The page and the JSON are made again at most this often; other processes' rows show after it.
+  int64_t PageCacheMilliseconds = 2000;
+  std::function<int64_t()> CacheClock;  // milliseconds, any start; the steady clock when empty
 };
 
 class TScoreServer {
@@ -39,6 +44,14 @@ class TScoreServer {
  private:
   int64_t Now() const;
   void Route();
+  // The body made by `make` for `key`, or the one made for it less than PageCacheMilliseconds ago.
+  std::string Cached(const std::string& key, const std::function<std::string()>& make);
+  struct TCachedBody {
+    int64_t Made = 0;
+    std::string Body;
+  };
+  std::mutex FCacheLock;
+  std::map<std::string, TCachedBody> FCache;
   std::unique_ptr<httplib::Server> FHttp;
   std::atomic<bool> FListenDone{false};
   TScoreStore& FStore;

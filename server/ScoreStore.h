@@ -23,6 +23,12 @@ struct EStoreError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The database could not be reached at all (not started yet, restarting, a wrong address): worth
+// trying again later, unlike a database that answers with a refusal.
+struct EStoreUnreachable : EStoreError {
+  using EStoreError::EStoreError;
+};
+
 class TScoreStore {
  public:
   virtual ~TScoreStore() = default;
@@ -44,3 +50,18 @@ class TScoreStore {
 
 // Opens (and creates on first use) the SQLite store in `file`. Throws EStoreError.
 std::unique_ptr<TScoreStore> OpenSqliteStore(const std::string& file);
+// Opens the PostgreSQL store at a connection URL ("postgresql://USER:PASSWORD@HOST:PORT/DB?..."),
+// creating or migrating its tables. Throws EStoreUnreachable when no connection can be made, else
+// EStoreError.
+std::unique_ptr<TScoreStore> OpenPostgresStore(const std::string& url);
+
+// True for "postgresql://" and "postgres://" URLs.
+bool IsPostgresUrl(const std::string& db);
+// The store `db` names: a PostgreSQL URL, or else a SQLite file. Other URLs ("mysql://...") are refused
+// rather than taken for a file name.
+std::unique_ptr<TScoreStore> OpenStore(const std::string& db);
+// OpenStore, tried again with growing pauses (0.1 s doubling up to 2 s) while the database is
+// unreachable, for `waitSeconds` at most; then the last EStoreUnreachable is thrown.
+std::unique_ptr<TScoreStore> OpenStoreWaiting(const std::string& db, double waitSeconds);
+// `db` fit for a log: a URL's password (in its user part or as a "password" parameter) replaced by "***".
+std::string RedactedDb(const std::string& db);

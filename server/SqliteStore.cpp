@@ -4,36 +4,9 @@
 #include <mutex>
 
 #include "ScoreStore.h"
+#include "StoreSql.h"
 
 namespace {
-
-const char* const kSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS tokens (
-  token TEXT PRIMARY KEY,
-  expires_at INTEGER NOT NULL,
-  used_at INTEGER
-);
-CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);
-CREATE TABLE IF NOT EXISTS scores (
-  id INTEGER PRIMARY KEY,
-  name_mik BLOB NOT NULL,
-  name TEXT NOT NULL,
-  country_mik BLOB NOT NULL,
-  country TEXT NOT NULL,
-  score INTEGER NOT NULL,
-  submitted_at INTEGER NOT NULL,
-  client_address TEXT NOT NULL
-);
-CREATE INDEX IF NOT EXISTS scores_best ON scores (score DESC, submitted_at, id);
-CREATE INDEX IF NOT EXISTS scores_country_best ON scores (country, score DESC, submitted_at, id);
-CREATE TABLE IF NOT EXISTS request_counts (
-  address TEXT NOT NULL,
-  kind INTEGER NOT NULL,
-  minute INTEGER NOT NULL,
-  count INTEGER NOT NULL,
-  PRIMARY KEY (address, kind, minute)
-);
-)SQL";
 
 class TStatement {
  public:
@@ -45,17 +18,19 @@ class TStatement {
   TStatement(const TStatement&) = delete;
   TStatement& operator=(const TStatement&) = delete;
 
-  TStatement& Bind(int index, int64_t value) {
-    Check(sqlite3_bind_int64(FStatement, index, value));
+  // Parameters are bound by their names $1, $2, ..., which the statements share with PostgreSQL.
+  TStatement& Bind(int number, int64_t value) {
+    Check(sqlite3_bind_int64(FStatement, Index(number), value));
     return *this;
   }
-  TStatement& Bind(int index, const std::string& text) {
-    Check(sqlite3_bind_text(FStatement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+  TStatement& Bind(int number, const std::string& text) {
+    Check(sqlite3_bind_text(FStatement, Index(number), text.data(), static_cast<int>(text.size()),
+                            SQLITE_TRANSIENT));
     return *this;
   }
-  TStatement& BindBlob(int index, const std::string& bytes) {
-    Check(
-        sqlite3_bind_blob(FStatement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+  TStatement& BindBlob(int number, const std::string& bytes) {
+    Check(sqlite3_bind_blob(FStatement, Index(number), bytes.data(), static_cast<int>(bytes.size()),
+                            SQLITE_TRANSIENT));
     return *this;
   }
   // True while a row is there.
@@ -66,6 +41,7 @@ class TStatement {
     throw EStoreError(std::string("step: ") + sqlite3_errmsg(FDb));
   }
   int64_t Int(int column) { return sqlite3_column_int64(FStatement, column); }
+  bool IsNull(int column) { return sqlite3_column_type(FStatement, column) == SQLITE_NULL; }
   std::string Text(int column) {
     const void* data = sqlite3_column_blob(FStatement, column);
     int size = sqlite3_column_bytes(FStatement, column);
@@ -73,6 +49,11 @@ class TStatement {
   }
 
  private:
+  int Index(int number) {
+    int index = sqlite3_bind_parameter_index(FStatement, ("$" + std::to_string(number)).c_str());
+    if (index == 0) throw EStoreError("no parameter $" + std::to_string(number));
+    return index;
+  }
   void Check(int result) {
     if (result != SQLITE_OK) throw EStoreError(std::string("bind: ") + sqlite3_errmsg(FDb));
   }
@@ -93,9 +74,17 @@ class TSqliteStore : public TScoreStore {
     try {
       Execute("PRAGMA journal_mode=WAL");
       Execute("PRAGMA synchronous=NORMAL");
-      Execute("BEGIN IMMEDIATE");
-      Execute(kSchema);
-      Execute("COMMIT");
+      TTransaction transaction(*this);
+      StoreSql::MigrateSchema(
+          TSqlDialect::Sqlite,
+          {[this](const std::string& sql) { Execute(sql.c_str()); },
+           [this]() -> std::optional<int64_t> {
+             TStatement read(FDb, StoreSql::kReadVersion);
+             if (!read.Step() || read.IsNull(0)) return std::nullopt;
+             return read.Int(0);
+           },
+           [this](int64_t version) { TStatement(FDb, StoreSql::kWriteVersion).Bind(1, version).Step(); }});
+      transaction.Commit();
     } catch (...) {
       sqlite3_close(FDb);
       throw;
@@ -107,25 +96,22 @@ class TSqliteStore : public TScoreStore {
   void AddToken(const std::string& token, int64_t now, int64_t expires) override {
     std::lock_guard<std::mutex> guard(FLock);
     TTransaction transaction(*this);
-    TStatement(FDb, "DELETE FROM tokens WHERE expires_at <= ?").Bind(1, now).Step();
-    TStatement(FDb, "INSERT INTO tokens (token, expires_at) VALUES (?, ?)")
-        .Bind(1, token)
-        .Bind(2, expires)
-        .Step();
+    TStatement(FDb, StoreSql::kPruneTokens).Bind(1, now).Step();
+    TStatement(FDb, StoreSql::kAddToken).Bind(1, token).Bind(2, expires).Step();
     transaction.Commit();
   }
 
   bool RedeemAndStore(const std::string& token, const TScoreRow& row) override {
     std::lock_guard<std::mutex> guard(FLock);
     TTransaction transaction(*this);
-    TStatement(FDb, "UPDATE tokens SET used_at = ?1 WHERE token = ?2 AND used_at IS NULL AND expires_at > ?1")
-        .Bind(1, row.Time)
-        .Bind(2, token)
-        .Step();
-    if (sqlite3_changes(FDb) != 1) return false;
-    TStatement insert(FDb,
-                      "INSERT INTO scores (name_mik, name, country_mik, country, score, submitted_at, "
-                      "client_address) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    {
+      TStatement redeem(FDb, StoreSql::kRedeemToken);
+      redeem.Bind(1, row.Time).Bind(2, token);
+      if (!redeem.Step()) return false;
+      while (redeem.Step()) {
+      }
+    }
+    TStatement insert(FDb, StoreSql::kStoreRow);
     insert.BindBlob(1, row.NameMik).Bind(2, row.Name).BindBlob(3, row.CountryMik).Bind(4, row.Country);
     insert.Bind(5, row.Score).Bind(6, row.Time).Bind(7, row.Address).Step();
     transaction.Commit();
@@ -134,15 +120,11 @@ class TSqliteStore : public TScoreStore {
 
   std::vector<TScoreRow> Best(const std::string& country, int limit) override {
     std::lock_guard<std::mutex> guard(FLock);
-    const char* sql =
-        country.empty()
-            ? "SELECT name_mik, name, country_mik, country, score, submitted_at, client_address FROM scores "
-              "ORDER BY score DESC, submitted_at, id LIMIT ?1"
-            : "SELECT name_mik, name, country_mik, country, score, submitted_at, client_address FROM scores "
-              "WHERE country = ?2 ORDER BY score DESC, submitted_at, id LIMIT ?1";
-    TStatement select(FDb, sql);
-    select.Bind(1, limit);
-    if (!country.empty()) select.Bind(2, country);
+    TStatement select(FDb, country.empty() ? StoreSql::kBest : StoreSql::kBestOfCountry);
+    if (country.empty())
+      select.Bind(1, limit);
+    else
+      select.Bind(1, country).Bind(2, limit);
     std::vector<TScoreRow> rows;
     while (select.Step()) {
       TScoreRow row;
@@ -160,8 +142,7 @@ class TSqliteStore : public TScoreStore {
 
   std::vector<std::string> Countries(int limit) override {
     std::lock_guard<std::mutex> guard(FLock);
-    TStatement select(FDb,
-                      "SELECT DISTINCT country FROM scores WHERE country <> '' ORDER BY country LIMIT ?");
+    TStatement select(FDb, StoreSql::kCountries);
     select.Bind(1, limit);
     std::vector<std::string> countries;
     while (select.Step()) countries.push_back(select.Text(0));
@@ -172,12 +153,10 @@ class TSqliteStore : public TScoreStore {
     std::lock_guard<std::mutex> guard(FLock);
     TTransaction transaction(*this);
     if (minute != FLastPrunedMinute) {
-      TStatement(FDb, "DELETE FROM request_counts WHERE minute < ?").Bind(1, minute).Step();
+      TStatement(FDb, StoreSql::kPruneCounts).Bind(1, minute).Step();
       FLastPrunedMinute = minute;
     }
-    TStatement count(FDb,
-                     "INSERT INTO request_counts (address, kind, minute, count) VALUES (?, ?, ?, 1) "
-                     "ON CONFLICT (address, kind, minute) DO UPDATE SET count = count + 1 RETURNING count");
+    TStatement count(FDb, StoreSql::kCountRequest);
     count.Bind(1, address).Bind(2, static_cast<int64_t>(kind)).Bind(3, minute);
     int64_t seen = count.Step() ? count.Int(0) : 0;
     while (count.Step()) {

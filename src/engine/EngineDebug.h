@@ -2,6 +2,7 @@
 // sounds started, the clock, and a picture of the current frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ int EngineShownSpriteCount();
 std::vector<std::string> EnginePrintedTexts();
 // The file names (as the game passed them) of the sounds started during the last run event.
 std::vector<std::string> EngineSoundsStarted();
+// How many distinct sound file names the engine keeps for those reports.
+size_t EngineSoundNameCount();
 // The engine's tick count in milliseconds (headless: frame f is at f*40/3 ms).
 uint32_t EngineTickCount();
 // Writes the current scene as the player would see it to an 800 x 600 PNG. False on failure.

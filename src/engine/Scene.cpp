@@ -90,6 +90,10 @@ std::vector<std::string> EnginePrintedTexts() {
   return texts;
 }
 
+size_t EngineSoundNameCount() {
+  return TheScene().soundNames.size();
+}
+
 std::vector<std::string> EngineSoundsStarted() {
   const Scene& s = TheScene();
   std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Audio.h"
@@ -139,8 +140,11 @@ THandle iSoundCreate(const char* fileName, int32_t) {
     return 0;
   }
   Scene& s = TheScene();
-  sound.nameIndex = int(s.soundNames.size());
-  s.soundNames.emplace_back(fileName);
+  // A sound made again (every walker makes its own) shares its name's entry, so the list holds one
+  // name per file however long the game runs.
+  auto known = std::find(s.soundNames.begin(), s.soundNames.end(), fileName);
+  sound.nameIndex = int(known - s.soundNames.begin());
+  if (known == s.soundNames.end()) s.soundNames.emplace_back(fileName);
   THandle handle = NewHandle();
   s.sounds[handle] = std::move(sound);
   return handle;

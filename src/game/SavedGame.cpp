@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -234,6 +235,9 @@ void ReadGameRecord(const uint8_t* bytes, uint8_t state, TSavedGame& saved, TChe
   // A time over on level 1 leaves level 0 until the level start raises it again.
   check.Range(saved.Level, state == gsLevelStart ? 0 : 1, kHighestLevel, "the level");
   check.Range(saved.Lives, 1, kMaxLives, "the number of lives");
+  // The game never holds a negative score (SetScore turns one away, which would leave the last
+  // game's score in place).
+  check.Range(saved.Score, 0, std::numeric_limits<int32_t>::max(), "the score");
   check.Range(saved.NewRecordRow, NeedsRecordRow(state) ? 1 : 0, 10, "the high-score row");
   check.Range(saved.Name.Length, 0, kMaxNameLength, "the name's length");
   for (const Vector2& place : saved.Backgrounds) {

@@ -98,6 +98,24 @@ TEST_F(SoundTest, PlayStartsUnlessPlayingAndPlayNowRestarts) {
   EXPECT_TRUE(EngineSoundsStarted().empty());
 }
 
+// Every walker makes its own sounds: making them again and again must not grow what the engine keeps,
+// and each sound still reports its own name.
+TEST_F(SoundTest, SoundsMadeAgainShareTheirName) {
+  WriteFile("sound/beep.wav", MakeWav(100));
+  WriteFile("sound/buzz.wav", MakeWav(100));
+  const size_t before = EngineSoundNameCount();
+  for (int i = 0; i < 1000; ++i) iSoundDestroy(iSoundCreate("sound\\beep.wav", 0));
+  THandle beep = iSoundCreate("sound\\beep.wav", 0);
+  THandle buzz = iSoundCreate("sound\\buzz.wav", 0);
+  ASSERT_NE(beep, 0);
+  ASSERT_NE(buzz, 0);
+  EXPECT_EQ(EngineSoundNameCount(), before + 2);
+  Frames(1);
+  iSoundPlay(buzz, 0);
+  iSoundPlay(beep, 0);
+  EXPECT_EQ(EngineSoundsStarted(), (std::vector<std::string>{"sound\\buzz.wav", "sound\\beep.wav"}));
+}
+
 TEST_F(SoundTest, MissingOrDamagedSoundsGiveNoSound) {
   WriteFile("sound/bad.wav", std::string("RIFF junk"));
   EXPECT_EQ(iSoundCreate("sound\\bad.wav", 0), 0);

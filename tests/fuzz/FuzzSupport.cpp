@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include <fcntl.h>
 #include <sanitizer/allocator_interface.h>
 #include <unistd.h>
 
@@ -7,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
 
+#include "core/GameState.h"
 #include "core/Globals.h"
 #include "engine/Engine.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
+#include "game/Game.h"
+#include "shell/App.h"
 
 namespace fs = std::filesystem;
 
@@ -53,12 +57,36 @@ void RemoveFolder() {
 
 // The game's own files are written by the targets; the built ones would make every input start
 // from a different state.
-void RemoveWrittenFiles() {
-  for (const char* name : {"data/settings.dat", "data/records.dat", "data/records.dat.bak", "data/boss.dat",
-                           "wdata/config.ini"}) {
+void RemoveWrittenFiles(const fs::path& game) {
+  for (const char* name :
+       {"data/settings.dat", "data/records.dat", "data/records.dat.bak", "data/boss.dat", "wdata/config.ini",
+        "data/game.dat", "data/hero.dat", "data/platforms.dat", "data/bonuses.dat", "data/enemies.dat"}) {
     std::error_code error;
-    fs::remove(fs::path(Folder()) / name, error);
+    fs::remove(game / name, error);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The scratch folder is laid out as an installed game: the game folder at share/tumblewick, the
+// player's files apart in $XDG_DATA_HOME/tumblewick. Their folder then holds only what the targets
+// write, so that looking a name up in it stays quick.
+void SetUpFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  fs::path base = tmp && *tmp ? tmp : "/tmp";
+  Folder() = (base / ("tw_fuzz_" + std::to_string(::getpid()))).string();
+  RemoveFolder();
+  const fs::path game = fs::path(Folder()) / "share" / "tumblewick";
+  LinkGameFiles(TW_GAME_DIR, game);
+  RemoveWrittenFiles(game);
+  std::atexit(RemoveFolder);
+  const fs::path user = fs::path(Folder()) / "user";
+  fs::create_directories(user / "tumblewick" / "data");
+  ::setenv("XDG_DATA_HOME", user.c_str(), 1);
+  SetGameFolder(game.string());
+  if (UserFolder() != (user / "tumblewick").string()) FuzzFail("the player's files go apart");
 }
 
 }  // namespace
@@ -67,41 +95,99 @@ void FuzzSetUp() {
   static bool done = false;
   if (done) return;
   done = true;
-  const char* tmp = std::getenv("TMPDIR");
-  fs::path base = tmp && *tmp ? tmp : "/tmp";
-  Folder() = (base / ("tw_fuzz_" + std::to_string(::getpid()))).string();
-  RemoveFolder();
-  LinkGameFiles(TW_GAME_DIR, Folder());
-  RemoveWrittenFiles();
-  std::atexit(RemoveFolder);
-  SetGameFolder(Folder());
-  __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+  SetUpFolder();
   // The engine lives for the whole run, as in the game.
   static HeadlessHost* host = new HeadlessHost();
   host->Open({});
   Camera = iCameraCreate(0, 0, 1, 1);
 }
 
+void FuzzSetUpGame() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  SetUpFolder();
+  GameState = gsNone;
+  MenuScene = 0;
+  // The game and its engine live for the whole run, as in the game.
+  static HeadlessHost* host = new HeadlessHost();
+  AppCreate();
+  host->Open(AppEngineEvents());
+  Game->CreateResources();
+}
+
 const std::string& FuzzFolder() {
   return Folder();
 }
 
-void FuzzWriteFile(const std::string& gameName, const uint8_t* data, size_t size) {
-  std::ofstream out(ResolvePath(gameName), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-  if (!out) FuzzFail("cannot write the input file");
+namespace {
+
+// Plain system calls: the file streams' buffers would cost more than the small files themselves.
+void WriteTo(const std::string& path, const uint8_t* data, size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) FuzzFail("cannot write the input file");
+  for (size_t done = 0; done < size;) {
+    const ssize_t wrote = ::write(fd, data + done, size - done);
+    if (wrote <= 0) FuzzFail("cannot write the input file");
+    done += size_t(wrote);
+  }
+  ::close(fd);
 }
 
-bool FuzzReadFile(const std::string& gameName, std::string& bytes) {
-  std::ifstream in(ResolvePath(gameName), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+bool ReadFrom(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bytes.clear();
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(got));
+  ::close(fd);
   return true;
 }
 
+void RemoveAt(const std::string& path) {
+  ::unlink(path.c_str());
+}
+
+// The targets name the same few files for every input: each is resolved once (a missing name
+// would otherwise be looked for in its whole folder every time).
+const std::string& GamePath(const std::string& gameName) {
+  static std::map<std::string, std::string> paths;
+  auto [it, added] = paths.try_emplace(gameName);
+  if (added) it->second = ResolvePath(gameName);
+  return it->second;
+}
+
+const std::string& UserPath(const std::string& gameName) {
+  static std::map<std::string, std::string> paths;
+  auto [it, added] = paths.try_emplace(gameName);
+  if (added) it->second = ResolveUserPath(gameName);
+  return it->second;
+}
+
+}  // namespace
+
+void FuzzWriteFile(const std::string& gameName, const uint8_t* data, size_t size) {
+  WriteTo(GamePath(gameName), data, size);
+}
+
+bool FuzzReadFile(const std::string& gameName, std::string& bytes) {
+  return ReadFrom(GamePath(gameName), bytes);
+}
+
 void FuzzRemoveFile(const std::string& gameName) {
-  std::error_code error;
-  fs::remove(ResolvePath(gameName), error);
+  RemoveAt(GamePath(gameName));
+}
+
+void FuzzWriteUserFile(const std::string& gameName, const uint8_t* data, size_t size) {
+  WriteTo(UserPath(gameName), data, size);
+}
+
+bool FuzzReadUserFile(const std::string& gameName, std::string& bytes) {
+  return ReadFrom(UserPath(gameName), bytes);
+}
+
+void FuzzRemoveUserFile(const std::string& gameName) {
+  RemoveAt(UserPath(gameName));
 }
 
 void FuzzFail(const char* property) {
@@ -110,6 +196,8 @@ void FuzzFail(const char* property) {
 }
 
 void FuzzWatchAllocations() {
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  if (!hooked) FuzzFail("the allocation watch can be set up");
   Largest = 0;
   Watching = true;
 }

@@ -11,15 +11,24 @@
 // The folder lives under $TMPDIR (default /tmp) and is removed when the process ends.
 void FuzzSetUp();
 
-// The scratch game folder.
+// Like FuzzSetUp, but with the whole game on the engine instead of a bare engine: the main form
+// created, its initialisation run and the game's level resources made, as a new game has them.
+void FuzzSetUpGame();
+
+// The scratch folder: the game folder (laid out as installed) and the player's folder apart.
 const std::string& FuzzFolder();
 
-// Writes bytes to a game file of the scratch folder ("data\settings.dat"), replacing it.
+// Writes bytes to a file of the game folder ("data\Blocks.dat"), replacing it.
 void FuzzWriteFile(const std::string& gameName, const uint8_t* data, size_t size);
-// Reads a game file back; false when it does not exist.
+// Reads a file of the game folder back; false when it does not exist.
 bool FuzzReadFile(const std::string& gameName, std::string& bytes);
-// Removes a game file if it exists.
+// Removes a file of the game folder if it exists.
 void FuzzRemoveFile(const std::string& gameName);
+
+// The same for the player's own files ("data\settings.dat"), which the game keeps apart.
+void FuzzWriteUserFile(const std::string& gameName, const uint8_t* data, size_t size);
+bool FuzzReadUserFile(const std::string& gameName, std::string& bytes);
+void FuzzRemoveUserFile(const std::string& gameName);
 
 // Ends the process with a message naming the broken property: libFuzzer then keeps the input.
 [[noreturn]] void FuzzFail(const char* property);

@@ -17,8 +17,8 @@ const char* const kFile = "data\\boss.dat";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
-  FuzzWriteFile(kFile, data, size);
-  FuzzRemoveFile("data\\boss.dat.bad");
+  FuzzWriteUserFile(kFile, data, size);
+  FuzzRemoveUserFile("data\\boss.dat.bad");
   GameState = gsMainMenu;
   MenuScene = 1;
   FuzzWatchAllocations();
@@ -26,21 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheckAllocations(size, 1, 64 * 1024);
 
   std::string left, bad;
-  FUZZ_CHECK(!FuzzReadFile(kFile, left));
+  FUZZ_CHECK(!FuzzReadUserFile(kFile, left));
   const bool whole = size >= sizeof(TRestartRecord);
   if (whole && ResumableState(data[1]) && !IsInGameState(data[1])) {
     FUZZ_CHECK(RestartRecord.Restarted == 1);
     FUZZ_CHECK(GameState == data[1]);
     FUZZ_CHECK(MenuScene == (data[2] != 0 ? 1 : 0));
-    FUZZ_CHECK(!FuzzReadFile("data\\boss.dat.bad", bad));
+    FUZZ_CHECK(!FuzzReadUserFile("data\\boss.dat.bad", bad));
   } else if (whole && ResumableState(data[1])) {
     FUZZ_CHECK(RestartRecord.Restarted == 0);
     FUZZ_CHECK(GameState == gsMainMenu && MenuScene == 1);
-    FUZZ_CHECK(!FuzzReadFile("data\\boss.dat.bad", bad));
+    FUZZ_CHECK(!FuzzReadUserFile("data\\boss.dat.bad", bad));
   } else {
     FUZZ_CHECK(RestartRecord.Restarted == 0);
     FUZZ_CHECK(GameState == gsMainMenu && MenuScene == 1);
-    FUZZ_CHECK(FuzzReadFile("data\\boss.dat.bad", bad));
+    FUZZ_CHECK(FuzzReadUserFile("data\\boss.dat.bad", bad));
     FUZZ_CHECK(bad == std::string(reinterpret_cast<const char*>(data), size));
   }
   return 0;

@@ -37,12 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t present = size > 0 ? data[0] : 3;
   FuzzParts parts(size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0);
   const std::string table = parts.Next(), backup = parts.Next(true);
-  FuzzRemoveFile(kFile);
-  FuzzRemoveFile(kBackup);
-  FuzzRemoveFile("data\\records.dat.bad");
-  FuzzRemoveFile("data\\boss.dat");
-  if (present & 1) FuzzWriteFile(kFile, reinterpret_cast<const uint8_t*>(table.data()), table.size());
-  if (present & 2) FuzzWriteFile(kBackup, reinterpret_cast<const uint8_t*>(backup.data()), backup.size());
+  FuzzRemoveUserFile(kFile);
+  FuzzRemoveUserFile(kBackup);
+  FuzzRemoveUserFile("data\\records.dat.bad");
+  FuzzRemoveUserFile("data\\boss.dat");
+  if (present & 1) FuzzWriteUserFile(kFile, reinterpret_cast<const uint8_t*>(table.data()), table.size());
+  if (present & 2) FuzzWriteUserFile(kBackup, reinterpret_cast<const uint8_t*>(backup.data()), backup.size());
   std::memset(Records, 0xA5, sizeof Records);
   FuzzWatchAllocations();
   LoadStartupFiles();
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FillDefaultRecords(defaults);
   const std::string defaultTable(reinterpret_cast<const char*>(defaults), kTable);
   std::string onDisk, bad;
-  FUZZ_CHECK(FuzzReadFile(kFile, onDisk));
+  FUZZ_CHECK(FuzzReadUserFile(kFile, onDisk));
   const bool tableWhole = (present & 1) && table.size() >= kTable;
   const bool backupWhole = (present & 2) && backup.size() >= kTable;
   if (tableWhole) {
@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FUZZ_CHECK(InMemory() == (backupWhole ? Clamped(backup) : defaultTable));
-  FUZZ_CHECK(FuzzReadFile("data\\records.dat.bad", bad) && bad == table);
+  FUZZ_CHECK(FuzzReadUserFile("data\\records.dat.bad", bad) && bad == table);
   return 0;
 }

@@ -15,9 +15,9 @@ const char* const kFile = "data\\settings.dat";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
-  FuzzWriteFile(kFile, data, size);
-  FuzzRemoveFile("data\\settings.dat.bad");
-  FuzzRemoveFile("data\\boss.dat");
+  FuzzWriteUserFile(kFile, data, size);
+  FuzzRemoveUserFile("data\\settings.dat.bad");
+  FuzzRemoveUserFile("data\\boss.dat");
   std::memset(&Settings, 0xA5, sizeof Settings);
   FuzzWatchAllocations();
   LoadStartupFiles();
@@ -25,20 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FUZZ_CHECK(Settings.Country.Length <= 10);
   std::string onDisk, bad;
-  FUZZ_CHECK(FuzzReadFile(kFile, onDisk));
+  FUZZ_CHECK(FuzzReadUserFile(kFile, onDisk));
   if (size >= sizeof(TSettings)) {
     TSettings expected;
     std::memcpy(&expected, data, sizeof expected);
     if (expected.Country.Length > 10) expected.Country.Length = 10;
     FUZZ_CHECK(std::memcmp(&Settings, &expected, sizeof expected) == 0);
     FUZZ_CHECK(onDisk == std::string(reinterpret_cast<const char*>(data), size));
-    FUZZ_CHECK(!FuzzReadFile("data\\settings.dat.bad", bad));
+    FUZZ_CHECK(!FuzzReadUserFile("data\\settings.dat.bad", bad));
   } else {
     TSettings defaults;
     DefaultSettings(defaults);
     FUZZ_CHECK(std::memcmp(&Settings, &defaults, sizeof defaults) == 0);
     FUZZ_CHECK(onDisk == std::string(reinterpret_cast<const char*>(&defaults), sizeof defaults));
-    FUZZ_CHECK(FuzzReadFile("data\\settings.dat.bad", bad));
+    FUZZ_CHECK(FuzzReadUserFile("data\\settings.dat.bad", bad));
     FUZZ_CHECK(bad == std::string(reinterpret_cast<const char*>(data), size));
   }
   return 0;

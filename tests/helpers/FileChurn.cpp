@@ -1,14 +1,20 @@
-// tw_file_churn write DIR       rewrites "data\settings.dat", "data\records.dat" (with its backup)
-//                               and "data\boss.dat" of the game folder DIR round after round, with
-//                               the game's own writers, until it is killed. Round n writes records
-//                               whose every byte follows from n, so a reader can tell a whole file
-//                               from a torn or mixed one. It goes on from the round found on disk.
+// tw_file_churn write DIR       rewrites "data\settings.dat", "data\records.dat" (with its backup),
+//                               the five saved-game files and "data\boss.dat" of the game folder DIR
+//                               round after round, with the game's own writers, until it is killed.
+//                               As before a restart, the restart record naming the game in play is
+//                               written after the saved game, and a new round begins without it
+//                               (a started game has removed it). Round n writes records whose every
+//                               byte follows from n, so a reader can tell a whole file from a torn
+//                               or mixed one. It goes on from the round found on disk.
 // tw_file_churn check DIR LAST  checks every file: present, exactly its record's size, and whole
 //                               (the bytes of one round). LAST is a file of the round numbers seen
 //                               by the previous check: no file may go back to an older round. Then
 //                               the game's start-up reader must get a table of some round (from
-//                               the file or its backup) in a scratch copy of the folder. Prints one
-//                               line of round numbers; exit status 1 and a message for a bad file.
+//                               the file or its backup) in a scratch copy of the folder, and with a
+//                               restart record there, the saved game of that record's round, whole.
+//                               Prints one line of round numbers; exit status 1 and a message for
+//                               a bad file.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,11 +22,15 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "core/GameState.h"
 #include "core/SafeFile.h"
 #include "core/Settings.h"
 #include "engine/Paths.h"
+#include "game/Extended.h"
+#include "game/SavedGame.h"
+#include "shell/MainForm.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +71,85 @@ void RecordsOfRound(uint32_t n, TRecordRow (&rows)[10]) {
 }
 
 TRestartRecord RestartOfRound(uint32_t n) {
-  return {uint8_t(n), gsMainMenu, 1, 0, uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24), uint8_t(~n)};
+  return {uint8_t(n), gsPlaying, 0, 0, uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24), uint8_t(~n)};
+}
+
+// A place that tells the round (below a million): x from its last three digits, y from the three
+// before, both within the playfield.
+double PlaceX(uint32_t n) {
+  return (n % 1000) / 100.0 - 5;
+}
+double PlaceY(uint32_t n) {
+  return (n / 1000 % 1000) / 100.0 - 5;
+}
+uint32_t RoundAt(double x, double y) {
+  return uint32_t(std::lround((x + 5) * 100)) + 1000 * uint32_t(std::lround((y + 5) * 100));
+}
+
+// A level in play as the saved game of round n holds it: one to four platforms, bonuses and
+// walkers, every value one that the game's reader takes.
+TSavedGame SavedGameOfRound(uint32_t n) {
+  TSavedGame saved;
+  saved.Level = int32_t(1 + n % 1000);
+  saved.Score = int32_t(n);
+  saved.Lives = int32_t(1 + n % 3);
+  saved.Name = TShortString10{3, {'R', uint8_t('A' + n % 26), uint8_t('a' + n / 26 % 26)}};
+  for (int i = 0; i < 3; ++i) saved.Backgrounds[i] = Vector2(float(i), -float(i));
+  saved.UfoCounter = int32_t(n % 160);
+  saved.TimeLeft = (n % 7000) / 100.0;
+  saved.TimeLimit = 70;
+  saved.TimeOverTimer = saved.LevelDoneTimer = -1;
+  saved.Hero = TSavedHero{PlaceX(n), PlaceY(n), 1.6,   0.8,   uint8_t(n & 1), int32_t(1 + n % 8),
+                          0,         false,     false, false, false,          false,
+                          false,     false,     0};
+  const size_t count = 1 + n % 4;
+  for (size_t i = 0; i < count; ++i) {
+    saved.Platforms.push_back({PlaceX(n) + double(i), PlaceY(n), 0.5, 2.75});
+    saved.Bonuses.push_back(
+        {int32_t(1 + (n + i) % 6), PlaceX(n) - double(i), PlaceY(n), 0.5, 0.5, (n & 2) != 0});
+    TSavedWalker walker;
+    walker.Kind = uint8_t(1 + (n + i) % 4);
+    walker.X = PlaceX(n);
+    walker.Y = PlaceY(n) + double(i);
+    walker.Frame = int32_t(1 + n % 4);
+    walker.Facing = uint8_t(n >> 1 & 1);
+    for (int k = 0; k < kSavedPathPoints; ++k) walker.PathX[k] = walker.PathY[k] = k / 10.0;
+    walker.Home = int32_t(i);
+    saved.Walkers.push_back(walker);
+  }
+  return saved;
+}
+
+// The five files, in the order the game writes them, with the bytes of round n.
+struct TSavedFile {
+  const char* Name;
+  std::vector<uint8_t> (*Bytes)(const TSavedGame&);
+  // Where the round is told: the place of the record's first object.
+  size_t XAt, YAt;
+};
+const TSavedFile kSavedFiles[] = {
+    {"data/game.dat", [](const TSavedGame& g) { return EncodeGameRecord(g); }, 0, 0},
+    {"data/hero.dat", [](const TSavedGame& g) { return EncodeHeroRecord(g.Hero); }, 0, 10},
+    {"data/platforms.dat", [](const TSavedGame& g) { return EncodePlatforms(g.Platforms); }, 0, 10},
+    {"data/bonuses.dat", [](const TSavedGame& g) { return EncodeBonuses(g.Bonuses); }, 8, 18},
+    {"data/enemies.dat", [](const TSavedGame& g) { return EncodeWalkers(g.Walkers); }, 8, 18},
+};
+
+// The round whose file this is, when the bytes are exactly that round's.
+bool SavedFileRound(const TSavedFile& file, const std::string& bytes, uint32_t& n) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (file.XAt == 0 && file.YAt == 0) {
+    if (bytes.size() != kGameRecordSize) return false;
+    n = GetU32(p + 4);  // the score
+  } else {
+    if (bytes.size() < file.YAt + kExtendedSize) return false;
+    uint8_t x[kExtendedSize], y[kExtendedSize];
+    std::memcpy(x, p + file.XAt, sizeof x);
+    std::memcpy(y, p + file.YAt, sizeof y);
+    n = RoundAt(ExtendedToDouble(x), ExtendedToDouble(y));
+  }
+  const std::vector<uint8_t> expected = file.Bytes(SavedGameOfRound(n));
+  return bytes.size() == expected.size() && std::memcmp(bytes.data(), expected.data(), bytes.size()) == 0;
 }
 
 bool SettingsRound(const std::string& bytes, uint32_t& n) {
@@ -104,6 +192,14 @@ int Write(const fs::path& dir) {
     SaveSettings(SettingsOfRound(n));
     RecordsOfRound(n, Records);
     SaveRecords();
+    // A started game has removed the restart record; a restart writes the saved game, then the
+    // record that names it.
+    std::remove(ResolveUserPath("data\\boss.dat").c_str());
+    const TSavedGame saved = SavedGameOfRound(n);
+    for (const TSavedFile& file : kSavedFiles) {
+      const std::vector<uint8_t> bytes = file.Bytes(saved);
+      WriteFileAtomic(ResolveUserPath(file.Name), bytes.data(), bytes.size());
+    }
     RestartRecord = RestartOfRound(n);
     SaveRestartRecord();
   }
@@ -111,6 +207,7 @@ int Write(const fs::path& dir) {
 
 struct TRounds {
   uint32_t Settings = 0, Records = 0, Backup = 0, Restart = 0;
+  uint32_t Saved[5] = {};
 };
 
 int Check(const fs::path& dir, const fs::path& last) {
@@ -118,17 +215,25 @@ int Check(const fs::path& dir, const fs::path& last) {
   {
     std::ifstream in(last);
     in >> before.Settings >> before.Records >> before.Backup >> before.Restart;
+    for (uint32_t& round : before.Saved) in >> round;
   }
   struct TFile {
-    const char* Name;
+    std::string Name;
     uint32_t* Round;
     uint32_t Before;
+    bool (*Whole)(const std::string&, uint32_t&);
   };
-  const TFile files[] = {{"data/settings.dat", &now.Settings, before.Settings},
-                         {"data/records.dat", &now.Records, before.Records},
-                         {"data/records.dat.bak", &now.Backup, before.Backup},
-                         {"data/boss.dat", &now.Restart, before.Restart}};
-  for (const TFile& file : files) {
+  std::vector<TFile> files = {
+      {"data/settings.dat", &now.Settings, before.Settings, SettingsRound},
+      {"data/records.dat", &now.Records, before.Records,
+       [](const std::string& b, uint32_t& n) { return RecordsRound(b.data(), b.size(), n); }},
+      {"data/records.dat.bak", &now.Backup, before.Backup,
+       [](const std::string& b, uint32_t& n) { return RecordsRound(b.data(), b.size(), n); }}};
+  for (size_t i = 0; i < 5; ++i) {
+    files.push_back({kSavedFiles[i].Name, &now.Saved[i], before.Saved[i], nullptr});
+  }
+  for (size_t f = 0; f < files.size(); ++f) {
+    const TFile& file = files[f];
     std::string bytes;
     // Before the first round has finished a file may not be there yet; afterwards it always is.
     if (!ReadAll(dir / file.Name, bytes)) {
@@ -136,11 +241,8 @@ int Check(const fs::path& dir, const fs::path& last) {
       std::cerr << "crash-safe: " << file.Name << " is missing after round " << file.Before << "\n";
       return 1;
     }
-    bool whole = false;
-    if (std::string(file.Name) == "data/settings.dat") whole = SettingsRound(bytes, *file.Round);
-    if (std::string(file.Name).rfind("data/records.dat", 0) == 0)
-      whole = RecordsRound(bytes.data(), bytes.size(), *file.Round);
-    if (std::string(file.Name) == "data/boss.dat") whole = RestartRound(bytes, *file.Round);
+    const bool whole =
+        f < 3 ? file.Whole(bytes, *file.Round) : SavedFileRound(kSavedFiles[f - 3], bytes, *file.Round);
     if (!whole) {
       std::cerr << "crash-safe: " << file.Name << " is torn (" << bytes.size() << " bytes)\n";
       return 1;
@@ -151,26 +253,85 @@ int Check(const fs::path& dir, const fs::path& last) {
       return 1;
     }
   }
-  // The game's own reader, in a scratch copy: it must come up with one round's table.
+  // The restart record comes and goes with every round; when it is there it is whole, not older
+  // than one seen before, and names the saved game of its own round: all five files of that round.
+  std::string restart;
+  const bool restartThere = ReadAll(dir / "data/boss.dat", restart);
+  if (restartThere) {
+    if (!RestartRound(restart, now.Restart)) {
+      std::cerr << "crash-safe: data/boss.dat is torn (" << restart.size() << " bytes)\n";
+      return 1;
+    }
+    if (now.Restart < before.Restart) {
+      std::cerr << "crash-safe: data/boss.dat went back from round " << before.Restart << " to "
+                << now.Restart << "\n";
+      return 1;
+    }
+    for (size_t i = 0; i < 5; ++i) {
+      if (now.Saved[i] != now.Restart) {
+        std::cerr << "crash-safe: the restart record of round " << now.Restart << " names a saved game whose "
+                  << kSavedFiles[i].Name << " is of round " << now.Saved[i] << "\n";
+        return 1;
+      }
+    }
+  } else {
+    now.Restart = before.Restart;
+  }
+  // The game's own reader, in a scratch copy: it must come up with one round's table, and resume
+  // the saved game the restart record names, whole.
   const fs::path scratch = dir.string() + ".read";
   fs::remove_all(scratch);
   fs::create_directories(scratch / "data");
-  for (const char* name : {"data/records.dat", "data/records.dat.bak"}) {
+  std::vector<std::string> copied = {"data/records.dat", "data/records.dat.bak", "data/boss.dat"};
+  for (const TSavedFile& file : kSavedFiles) copied.push_back(file.Name);
+  for (const std::string& name : copied) {
     std::error_code error;
     fs::copy_file(dir / name, scratch / name, error);
   }
   SetGameFolder(scratch.string());
+  // The main window reads the saved game a restart record names, as at a real start.
+  static TMainForm* form = new TMainForm;
+  (void)form;
+  GameState = gsMainMenu;
+  RestartRecord = TRestartRecord{};
   LoadStartupFiles();
+  TSavedGame saved;
+  std::string fault;
+  const bool savedRead = ReadSavedGame(gsPlaying, saved, fault);
   fs::remove_all(scratch);
   uint32_t read = 0;
   if (now.Records > 0 && !RecordsRound(Records, sizeof Records, read)) {
     std::cerr << "crash-safe: the game read no good high-score table\n";
     return 1;
   }
-  std::ofstream(last) << now.Settings << " " << now.Records << " " << now.Backup << " " << now.Restart
-                      << "\n";
+  if (restartThere) {
+    if (RestartRecord.Restarted != 1 || GameState != gsPlaying || !savedRead) {
+      std::cerr << "crash-safe: the saved game of round " << now.Restart << " was not resumed (" << fault
+                << ")\n";
+      return 1;
+    }
+    const TSavedGame expected = SavedGameOfRound(now.Restart);
+    for (const TSavedFile& file : kSavedFiles) {
+      if (file.Bytes(saved) != file.Bytes(expected)) {
+        std::cerr << "crash-safe: the saved game read back differs from round " << now.Restart << " in "
+                  << file.Name << "\n";
+        return 1;
+      }
+    }
+  } else if (RestartRecord.Restarted != 0 || GameState != gsMainMenu) {
+    std::cerr << "crash-safe: a game was resumed without a restart record\n";
+    return 1;
+  }
+  {
+    std::ofstream out(last);
+    out << now.Settings << " " << now.Records << " " << now.Backup << " " << now.Restart;
+    for (uint32_t round : now.Saved) out << " " << round;
+    out << "\n";
+  }
   std::cout << "settings " << now.Settings << " records " << now.Records << " backup " << now.Backup
-            << " restart " << now.Restart << "\n";
+            << " restart " << now.Restart << (restartThere ? "" : " (none on disk)") << " saved game";
+  for (uint32_t round : now.Saved) std::cout << " " << round;
+  std::cout << "\n";
   return 0;
 }
 

@@ -1,5 +1,5 @@
 // tumblewick-scores answering requests sent straight to it: the exchange, the one-time tokens, the
-// limits, hostile and malformed requests, the page and the JSON.
+// limits, hostile and malformed requests, the page and the JSON; each on SQLite and on PostgreSQL.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "Backends.h"
+#include "Postgres.h"
 #include "ScorePage.h"
 #include "ScoreServer.h"
 #include "core/MikText.h"
@@ -17,9 +19,10 @@
 
 namespace {
 
-class ScoreServerTest : public ::testing::Test {
+class ScoreServerTest : public ::testing::TestWithParam<TBackend> {
  protected:
   std::filesystem::path Dir;
+  std::string PostgresUrl;
   std::unique_ptr<TScoreStore> Store;
   std::unique_ptr<TScoreServer> Server;
   std::thread Thread;
@@ -28,16 +31,25 @@ class ScoreServerTest : public ::testing::Test {
   TServerOptions Options;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Dir = std::filesystem::temp_directory_path() / (std::string("tw-scores-") + info->name());
+    Dir = std::filesystem::temp_directory_path() / ("tw-scores-" + TestName());
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir);
     Options.LogRequests = false;
     Options.Clock = [this] { return Clock; };
+    if (GetParam() == TBackend::Postgres) {
+      std::string why;
+      PostgresUrl = FreshPostgresDatabase(TestName(), why);
+      if (PostgresUrl.empty()) GTEST_SKIP() << "PostgreSQL: " << why;
+    }
+  }
+
+  // The database's address for OpenStore.
+  std::string Db() const {
+    return GetParam() == TBackend::Postgres ? PostgresUrl : (Dir / "scores.sqlite").string();
   }
 
   void StartServer() {
-    Store = OpenSqliteStore((Dir / "scores.sqlite").string());
+    Store = OpenStore(Db());
     Server = std::make_unique<TScoreServer>(*Store, Options);
     Port = Server->Bind("127.0.0.1", 0);
     ASSERT_GT(Port, 0);
@@ -82,7 +94,7 @@ class ScoreServerTest : public ::testing::Test {
   size_t Rows() { return Store->Best("", 1000).size(); }
 };
 
-TEST_F(ScoreServerTest, VersionReplyCarriesAFreshTokenInTheFifthField) {
+TEST_P(ScoreServerTest, VersionReplyCarriesAFreshTokenInTheFifthField) {
   StartServer();
   auto reply = Get("/cgi/version.pl?version&prg=Tumblewick");
   ASSERT_TRUE(reply);
@@ -93,7 +105,7 @@ TEST_F(ScoreServerTest, VersionReplyCarriesAFreshTokenInTheFifthField) {
   EXPECT_EQ(Get("/cgi/version.pl?version&prg=Other")->status, 400);
 }
 
-TEST_F(ScoreServerTest, SubmissionStoresOneRowOnceWithUtf8Names) {
+TEST_P(ScoreServerTest, SubmissionStoresOneRowOnceWithUtf8Names) {
   StartServer();
   std::string token = IssueToken();
   std::string target = SubmitTarget(MikText("Ваня"), 4321, token, MikText("Россия"));
@@ -110,7 +122,7 @@ TEST_F(ScoreServerTest, SubmissionStoresOneRowOnceWithUtf8Names) {
   EXPECT_EQ(rows[0].Address, "127.0.0.1");
 }
 
-TEST_F(ScoreServerTest, TokensExpireAfterTenMinutes) {
+TEST_P(ScoreServerTest, TokensExpireAfterTenMinutes) {
   StartServer();
   std::string early = IssueToken(), late = IssueToken();
   Clock += 599;
@@ -120,7 +132,7 @@ TEST_F(ScoreServerTest, TokensExpireAfterTenMinutes) {
   EXPECT_EQ(Rows(), 1u);
 }
 
-TEST_F(ScoreServerTest, MalformedSubmissionsStoreNothing) {
+TEST_P(ScoreServerTest, MalformedSubmissionsStoreNothing) {
   StartServer();
   std::string token = IssueToken();
   std::string good = ToSymbols(ToBits(SubmissionMessage("ok", 5, token, "")));
@@ -162,7 +174,7 @@ TEST_F(ScoreServerTest, MalformedSubmissionsStoreNothing) {
   EXPECT_EQ(Get(prefix + good)->status, 200);
 }
 
-TEST_F(ScoreServerTest, HostileNamesAreStoredAsTextAndEscapedOnThePage) {
+TEST_P(ScoreServerTest, HostileNamesAreStoredAsTextAndEscapedOnThePage) {
   StartServer();
   const std::string names[] = {"<b>\"x'&", "');DROP--", "<script>", "a\\\"b"};
   for (const std::string& name : names) EXPECT_EQ(Submit(name, 100, "<i>"), 200) << name;
@@ -182,7 +194,7 @@ TEST_F(ScoreServerTest, HostileNamesAreStoredAsTextAndEscapedOnThePage) {
   EXPECT_NE(json->body.find("\"name\":\"a\\\\\\\"b\""), std::string::npos) << json->body;
 }
 
-TEST_F(ScoreServerTest, PageAndJsonListTheBestHundredFilteredByCountry) {
+TEST_P(ScoreServerTest, PageAndJsonListTheBestHundredFilteredByCountry) {
   Options.SubmissionsPerMinute = 1000;
   Options.VersionsPerMinute = 1000;
   StartServer();
@@ -207,7 +219,7 @@ TEST_F(ScoreServerTest, PageAndJsonListTheBestHundredFilteredByCountry) {
   EXPECT_NE(page->body.find("name=\"viewport\""), std::string::npos);
 }
 
-TEST_F(ScoreServerTest, RateLimitsPerAddressAndMinute) {
+TEST_P(ScoreServerTest, RateLimitsPerAddressAndMinute) {
   StartServer();
   for (int i = 0; i < 10; ++i) EXPECT_EQ(Submit("a", i), 200) << i;
   EXPECT_EQ(Submit("a", 11), 429);
@@ -222,7 +234,7 @@ TEST_F(ScoreServerTest, RateLimitsPerAddressAndMinute) {
   EXPECT_EQ(Submit("b", 12), 200);
 }
 
-TEST_F(ScoreServerTest, ThousandConcurrentConnections) {
+TEST_P(ScoreServerTest, ThousandConcurrentConnections) {
   StartServer();
   std::vector<int> sockets;
   const std::string request =
@@ -247,6 +259,41 @@ TEST_F(ScoreServerTest, ThousandConcurrentConnections) {
   EXPECT_EQ(Get("/api/scores")->status, 200);
   EXPECT_EQ(Rows(), 0u);
 }
+
+TEST_P(ScoreServerTest, PageAndJsonAreMadeAgainAfterTwoSeconds) {
+  int64_t now = 5000;
+  Options.CacheClock = [&now] { return now; };
+  StartServer();
+  ASSERT_EQ(Submit("first", 10), 200);
+  const std::string pages[] = {"/api/scores", "/cgi/version.pl?prg=Tumblewick&show&type=0"};
+  for (const std::string& page : pages) EXPECT_NE(Get(page)->body.find("first"), std::string::npos) << page;
+  ASSERT_EQ(Submit("second", 20), 200);
+  now += 1999;
+  for (const std::string& page : pages) EXPECT_EQ(Get(page)->body.find("second"), std::string::npos) << page;
+  // Another country is another page, made now.
+  EXPECT_EQ(Get("/api/scores?country=x")->body, "[]");
+  now += 1;
+  for (const std::string& page : pages) EXPECT_NE(Get(page)->body.find("second"), std::string::npos) << page;
+}
+
+// Country names no stored row can have: bytes that are not UTF-8, a NUL, a very long one.
+TEST_P(ScoreServerTest, CountriesThatCannotBeStoredListNothing) {
+  StartServer();
+  ASSERT_EQ(Submit("a", 10, "Chile"), 200);
+  const std::string countries[] = {"%FF%FE", "Chile%00", "%C0%80", "%ED%A0%80", std::string(4000, 'x')};
+  for (const std::string& country : countries) {
+    auto json = Get("/api/scores?country=" + country);
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->status, 200) << country;
+    EXPECT_EQ(json->body, "[]") << country;
+    auto page = Get("/cgi/version.pl?prg=Tumblewick&show&type=0&country=" + country);
+    EXPECT_EQ(page->status, 200) << country;
+    EXPECT_EQ(page->body.find("<td>a</td>"), std::string::npos) << country;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ScoreServerTest, ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
+                         BackendName);
 
 TEST(ScorePage, Escaping) {
   EXPECT_EQ(HtmlEscape("<a href='x'>&\"</a>"), "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");

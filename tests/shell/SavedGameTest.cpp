@@ -487,6 +487,7 @@ TEST_F(SavedGameTest, ADamagedSavedGameStartsAfreshAndLosesNothingGood) {
       {"a million levels", [](TFiles& f) { PutWord(f["game.dat"], 0, 1000000); }},
       {"lives 0", [](TFiles& f) { PutWord(f["game.dat"], 12, 0); }},
       {"lives 4", [](TFiles& f) { PutWord(f["game.dat"], 12, 4); }},
+      {"score -10", [](TFiles& f) { PutWord(f["game.dat"], 4, 0xFFFFFFF6); }},
       {"name of 11", [](TFiles& f) { f["game.dat"][16] = 11; }},
       {"descent counter 1000", [](TFiles& f) { PutWord(f["game.dat"], 52, 1000); }},
       {"background NaN",

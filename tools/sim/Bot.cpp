@@ -32,10 +32,11 @@ constexpr size_t kMostPlatforms = 4 + 2 * 5;
 constexpr size_t kMostClouds = 3;
 
 // Where a live hero can be: between the screen's side edges, which stop a walk once crossed (so one
-// step of 0.03 past them), and from the top of the highest jump (from a platform at y 9) down to
-// the fall limit 14 units below the centre, past which a fall off the bottom of the screen costs a
-// life, with one frame's fall of margin.
-constexpr double kHeroLeft = -16.03, kHeroRight = 16.03, kHeroBottom = -15, kHeroTop = 15;
+// step of 0.03 past them), and from the top of the highest jump down to the fall limit 14 units
+// below the centre, past which a fall off the bottom of the screen costs a life, with one frame's
+// fall of margin. The highest platform stands at y 9 (its top at 9.5); the hero stands with his
+// centre 1.65 above a top and a jump lifts him 5.45 more: 16.6.
+constexpr double kHeroLeft = -16.03, kHeroRight = 16.03, kHeroBottom = -15, kHeroTop = 16.7;
 
 // The states a restart may resume, and the four it never writes.
 bool IsNamedState(uint8_t state) {
@@ -295,70 +296,19 @@ void TBot::Paused() {
   if (Chance(0.05)) Tap(Chance(0.9) ? keyP : keyEscape);
 }
 
-// Walks to the nearest diamond. One that lies higher is climbed to platform by platform: the bot
-// takes the reachable platform above (its top at most 6.5 units over the hero's feet) nearest to
-// the diamond, walks to a take-off spot a unit beside it, jumps and steers onto it. Shoots at random,
-// wanders off when stuck, and now and then pauses or asks to quit.
-void TBot::Play() {
-  const THero& hero = Game->FHero;
-  const TBonus* target = NearestBonus();
-  if (std::fabs(hero.FX - FLastX) > 0.5 || std::fabs(hero.FY - FLastY) > 0.5) {
-    FLastX = hero.FX;
-    FLastY = hero.FY;
-    FLastMoved = FFrame;
-  }
-  if (FFrame - FLastMoved > 300 && FFrame >= FWanderUntil) {
-    FWanderUntil = FFrame + Uniform(40, 120);
-    FWanderDirection = Chance(0.5) ? keyLeft : keyRight;
-    FLastMoved = FFrame;
-  }
-  int32_t direction = 0;
-  if (FFrame < FWanderUntil) {
-    direction = FWanderDirection;
-    if (Chance(0.03)) Tap(keyUp);
-  } else if (!hero.Free()) {
-    // In the air: steer towards the platform jumped for, or the diamond.
-    const double aim = FJumpAim ? *FJumpAim : target ? target->FX : hero.FX;
-    if (aim > hero.FX + 0.2) direction = keyRight;
-    if (aim < hero.FX - 0.2) direction = keyLeft;
-  } else {
-    FJumpAim.reset();
-    if (target) direction = Towards(hero, *target);
-  }
-  if (Chance(0.002)) Tap(keyUp);
-  if (Chance(EnemyAhead(hero) ? 0.3 : 0.01)) Tap(Chance(0.5) ? keyLeftCtrl : keyRightCtrl);
-  if (Chance(0.0007)) Tap(keyP);
-  if (Chance(0.0003)) Tap(keyEscape);
-  if (direction != FHeldDirection) {
-    if (FHeldDirection) Hold(FHeldDirection, false);
-    if (direction) Hold(direction, true);
-    FHeldDirection = direction;
-  }
-}
+namespace {
 
-// A walker on the hero's level within 10 units in the direction he faces: a missile makes it vanish.
-bool TBot::EnemyAhead(const THero& hero) const {
-  for (const auto& enemy : Game->FEnemies) {
-    if (enemy->FGone || std::fabs(enemy->FY - hero.FY) > 1.5) continue;
-    const double ahead = hero.FFacing == 1 ? enemy->FX - hero.FX : hero.FX - enemy->FX;
-    if (ahead > 0 && ahead < 10) return true;
-  }
-  return false;
-}
+// What a jump can do: the hero's centre rises 5.45 units at most, so a platform top more than 5.3
+// units above the one he stands on is out of reach; an edge-to-edge gap of up to 4 units is crossed.
+constexpr double kMostRise = 5.3;
+constexpr double kLongestGap = 4.0;
+constexpr double kHeroHalfWidth = 0.8;
 
-const TBonus* TBot::NearestBonus() const {
-  const THero& hero = Game->FHero;
-  const TBonus* nearest = nullptr;
-  double best = std::numeric_limits<double>::max();
-  for (const auto& bonus : Game->FBonuses) {
-    if (bonus->FTaken || bonus->FCarried) continue;
-    const double d = std::hypot(bonus->FX - hero.FX, 2 * (bonus->FY - hero.FY));
-    if (d < best) {
-      best = d;
-      nearest = bonus.get();
-    }
-  }
-  return nearest;
+double Left(const TPlatform& p) {
+  return p.FX - p.FHalfWidth;
+}
+double Right(const TPlatform& p) {
+  return p.FX + p.FHalfWidth;
 }
 
 // The platform the hero stands on, or null.
@@ -372,42 +322,264 @@ const TPlatform* GroundOf(const THero& hero) {
   return nullptr;
 }
 
-// The arrow to hold (0 for none) on the way to the bonus. A spot off the platform the hero stands
-// on is jumped for from its edge, unless the bonus lies well below (then the hero walks off).
-int32_t TBot::Towards(const THero& hero, const TBonus& target) {
-  const double feet = hero.FY - hero.FHalfHeight;
-  double goal = target.FX, aim = target.FX;
-  if (target.FY > hero.FY + 2) {
-    const TPlatform* next = nullptr;
+// The platform a bonus lies on: under it and at most 3 units below it.
+const TPlatform* PlatformUnder(double x, double y) {
+  const TPlatform* best = nullptr;
+  for (const auto& platform : Game->FPlatforms) {
+    const double above = y - platform->Top();
+    if (above < -0.2 || above > 3 || x < Left(*platform) - 0.5 || x > Right(*platform) + 0.5) continue;
+    if (!best || platform->Top() > best->Top()) best = platform.get();
+  }
+  return best;
+}
+
+// Where to leave platform a for platform b, and whether that takes a jump; false when b cannot be
+// reached from a directly. For a platform above a the take-off spot lies beside it, so that the
+// hero's head clears its underside.
+bool TakeOff(const TPlatform& a, const TPlatform& b, double from, double& spot, bool& jump) {
+  const double rise = b.Top() - a.Top();
+  const double gap = std::max(Left(b) - Right(a), Left(a) - Right(b));
+  if (rise > kMostRise || gap > kLongestGap) return false;
+  const double lo = Left(a) + 0.3, hi = Right(a) - 0.3;
+  // A walk off an edge goes on until the hero no longer stands on it.
+  const double offLeft = Left(a) - kHeroHalfWidth - 0.4, offRight = Right(a) + kHeroHalfWidth + 0.4;
+  if (gap > -0.5) {
+    // Beside a: from its edge towards b, a jump unless b lies well below.
+    jump = rise > -1;
+    spot = b.FX > a.FX ? (jump ? hi : offRight) : (jump ? lo : offLeft);
+    return true;
+  }
+  if (rise < 1) {
+    // Under or level with a: off the side where b reaches further out.
+    const bool right = Right(b) - Right(a) > Left(a) - Left(b);
+    jump = rise > -1;
+    spot = right ? (jump ? hi : offRight) : (jump ? lo : offLeft);
+    return true;
+  }
+  // Above a: from beside b, on a.
+  const double leftSpot = Left(b) - kHeroHalfWidth - 0.3, rightSpot = Right(b) + kHeroHalfWidth + 0.3;
+  const bool leftOk = leftSpot >= lo, rightOk = rightSpot <= hi;
+  if (!leftOk && !rightOk) return false;
+  spot =
+      leftOk && (!rightOk || std::fabs(from - leftSpot) < std::fabs(from - rightSpot)) ? leftSpot : rightSpot;
+  jump = true;
+  return true;
+}
+
+}  // namespace
+
+// Plays for the diamonds, as a player who sees the level would: picks the diamond the fewest jumps
+// away, goes there platform by platform (a jump from an edge or from beside a higher platform, a
+// walk off an edge onto a lower one) and steers in the air onto the platform jumped for; never walks
+// off an edge with nothing below to land on. Shoots walkers on its level that come close, wanders
+// off when stuck, and now and then pauses or asks to quit.
+void TBot::Play() {
+  const THero& hero = Game->FHero;
+  if (std::fabs(hero.FX - FLastX) > 0.5 || std::fabs(hero.FY - FLastY) > 0.5) {
+    FLastX = hero.FX;
+    FLastY = hero.FY;
+    FLastMoved = FFrame;
+  }
+  if (FFrame - FLastMoved > 300 && FFrame >= FWanderUntil) {
+    FWanderUntil = FFrame + Uniform(40, 120);
+    FWanderDirection = Chance(0.5) ? keyLeft : keyRight;
+    FLastMoved = FFrame;
+  }
+  int32_t direction = 0;
+  const TPlatform* ground = hero.Free() ? GroundOf(hero) : nullptr;
+  if (!hero.Free()) {
+    direction = Steer(hero);
+  } else if (FFrame < FWanderUntil) {
+    FAim.reset();
+    FAimAbove.reset();
+    direction = FWanderDirection;
+    if (Chance(0.03)) Jump(hero.FX);
+  } else {
+    FAim.reset();
+    FAimAbove.reset();
+    direction = TowardsDiamond(hero, ground);
+  }
+  if (hero.Free()) direction = SafeStep(hero, ground, direction);
+  direction = FaceWalkers(hero, direction);
+  if (Chance(0.0007)) Tap(keyP);
+  if (Chance(0.0003)) Tap(keyEscape);
+  if (direction != FHeldDirection) {
+    if (FHeldDirection) Hold(FHeldDirection, false);
+    if (direction) Hold(direction, true);
+    FHeldDirection = direction;
+  }
+}
+
+void TBot::Jump(double aim, std::optional<double> above) {
+  Tap(keyUp);
+  FAim = aim;
+  FAimAbove = above;
+}
+
+// In the air: towards the spot aimed at, once his feet clear the top of a platform jumped up to
+// (steering sooner would bump his head on its underside); without one, over the nearest platform
+// below.
+int32_t TBot::Steer(const THero& hero) {
+  if (FAimAbove) {
+    if (hero.FY - hero.FHalfHeight < *FAimAbove + 0.05) return 0;
+    FAimAbove.reset();
+  }
+  double aim = hero.FX;
+  if (FAim) {
+    aim = *FAim;
+  } else {
+    double best = std::numeric_limits<double>::max();
     for (const auto& platform : Game->FPlatforms) {
-      const double rise = platform->Top() - feet;
-      if (rise < 1 || rise > 6.5) continue;
-      if (!next || std::fabs(platform->FX - target.FX) < std::fabs(next->FX - target.FX))
-        next = platform.get();
-    }
-    if (next) {
-      const double side = hero.FX < next->FX ? -1 : 1;
-      goal = next->FX + side * (next->FHalfWidth + hero.FHalfWidth + 0.2);
-      aim = next->FX;
-    }
-  }
-  const TPlatform* ground = GroundOf(hero);
-  if (ground && target.FY > hero.FY - 3) {
-    const double lo = ground->FX - ground->FHalfWidth + 0.2, hi = ground->FX + ground->FHalfWidth - 0.2;
-    const double edge = std::clamp(goal, lo, hi);
-    if (edge != goal || target.FY > hero.FY + 2) {
-      if (std::fabs(hero.FX - edge) < 0.3) {
-        Tap(keyUp);
-        FJumpAim = aim;
-        return 0;
+      if (platform->Top() > hero.FY - hero.FHalfHeight) continue;
+      const double x = std::clamp(hero.FX, Left(*platform) + 0.5, Right(*platform) - 0.5);
+      if (std::fabs(x - hero.FX) < best) {
+        best = std::fabs(x - hero.FX);
+        aim = x;
       }
-      goal = edge;
     }
   }
-  if (goal > hero.FX + 0.3) return keyRight;
-  if (goal < hero.FX - 0.3) return keyLeft;
-  if (target.FY > hero.FY + 1 && Chance(0.1)) Tap(keyUp);
+  if (aim > hero.FX + 0.15) return keyRight;
+  if (aim < hero.FX - 0.15) return keyLeft;
   return 0;
+}
+
+// The first platform on the shortest way (fewest jumps) from `from` to `to`, and the number of jumps.
+// When `to` cannot be reached, the way to the reachable platform nearest to it, counted as 100 jumps
+// more, so that a diamond within reach is always preferred.
+const TPlatform* TBot::FirstStep(const TPlatform& from, const TPlatform& to, double x, int& hops) const {
+  const auto& platforms = Game->FPlatforms;
+  const size_t n = platforms.size();
+  std::vector<int> previous(n, -1), depth(n, -1);
+  size_t start = n, goal = n;
+  for (size_t i = 0; i < n; ++i) {
+    if (platforms[i].get() == &from) start = i;
+    if (platforms[i].get() == &to) goal = i;
+  }
+  if (start == n || goal == n) return nullptr;
+  std::vector<size_t> queue{start};
+  depth[start] = 0;
+  for (size_t head = 0; head < queue.size() && depth[goal] < 0; ++head) {
+    const size_t at = queue[head];
+    for (size_t next = 0; next < n; ++next) {
+      double spot;
+      bool jump;
+      const double leaving = at == start ? x : platforms[at]->FX;
+      if (depth[next] >= 0 || !TakeOff(*platforms[at], *platforms[next], leaving, spot, jump)) continue;
+      depth[next] = depth[at] + 1;
+      previous[next] = int(at);
+      queue.push_back(next);
+    }
+  }
+  if (depth[goal] < 0) {
+    double nearest = std::numeric_limits<double>::max();
+    for (size_t i : queue) {
+      const double d = std::hypot(platforms[i]->FX - to.FX, platforms[i]->Top() - to.Top());
+      if (i != start && d < nearest) {
+        nearest = d;
+        goal = i;
+      }
+    }
+    if (depth[goal] < 0) return nullptr;
+    hops = 100 + depth[goal];
+  } else {
+    hops = depth[goal];
+  }
+  size_t step = goal;
+  while (previous[step] >= 0 && size_t(previous[step]) != start) step = size_t(previous[step]);
+  return platforms[step].get();
+}
+
+// On a platform: the arrow to hold on the way to the diamond the fewest jumps away (any bonus when
+// no diamond is left), jumping where the way needs it.
+int32_t TBot::TowardsDiamond(const THero& hero, const TPlatform* ground) {
+  if (!ground) return 0;
+  const TBonus* target = nullptr;
+  const TPlatform* targetGround = nullptr;
+  const TPlatform* step = nullptr;
+  int bestHops = std::numeric_limits<int>::max();
+  double bestDistance = std::numeric_limits<double>::max();
+  for (int pass = 0; pass < 2 && !target; ++pass) {
+    for (const auto& bonus : Game->FBonuses) {
+      if (bonus->FTaken || bonus->FCarried) continue;
+      if ((pass == 0) != (bonus->Kind() == TBonusKind::Diamond)) continue;
+      const TPlatform* under = PlatformUnder(bonus->FX, bonus->FY);
+      if (!under) continue;
+      int hops = 0;
+      const TPlatform* first = under == ground ? under : FirstStep(*ground, *under, hero.FX, hops);
+      if (!first) continue;
+      const double distance = std::fabs(bonus->FX - hero.FX);
+      if (hops < bestHops || (hops == bestHops && distance < bestDistance)) {
+        bestHops = hops;
+        bestDistance = distance;
+        target = bonus.get();
+        targetGround = under;
+        step = first;
+      }
+    }
+  }
+  if (!target) return 0;
+  double goal = target->FX;
+  if (step != ground) {
+    double spot = hero.FX;
+    bool jump = true;
+    TakeOff(*ground, *step, hero.FX, spot, jump);
+    // Onto the diamond's own platform right at it; onto one on the way a little inside its near edge.
+    const double nearEdge = ground->FX < step->FX ? Left(*step) + 1.5 : Right(*step) - 1.5;
+    const double land =
+        std::clamp(step == targetGround ? target->FX : nearEdge, Left(*step) + 0.6, Right(*step) - 0.6);
+    if (jump && std::fabs(hero.FX - spot) < 0.2) {
+      const bool up =
+          step->Top() - ground->Top() >= 1 && Left(*step) < Right(*ground) && Right(*step) > Left(*ground);
+      Jump(land, up ? std::optional<double>(step->Top()) : std::nullopt);
+      return 0;
+    }
+    if (!jump) FAim = land;
+    goal = spot;
+  } else {
+    goal = std::clamp(goal, Left(*ground) + 0.2, Right(*ground) - 0.2);
+  }
+  if (goal > hero.FX + 0.12) return keyRight;
+  if (goal < hero.FX - 0.12) return keyLeft;
+  return 0;
+}
+
+// A step that would take the hero off the edge of his platform with no lower platform below that
+// he can steer onto while he falls is not taken.
+int32_t TBot::SafeStep(const THero& hero, const TPlatform* ground, int32_t direction) const {
+  if (!ground || direction == 0) return direction;
+  const double next = hero.FX + (direction == keyRight ? 0.5 : -0.5);
+  if (next > Left(*ground) - kHeroHalfWidth && next < Right(*ground) + kHeroHalfWidth) return direction;
+  for (const auto& platform : Game->FPlatforms) {
+    const double drop = ground->Top() - platform->Top();
+    if (platform.get() == ground || drop < 0.5) continue;
+    // A fall is 0.2 a frame at most, the steering 0.12 across: some margin kept.
+    const double reach = drop / 0.2 * 0.12 * 0.7;
+    if (next > Left(*platform) - reach && next < Right(*platform) + reach) return direction;
+  }
+  return 0;
+}
+
+// A walker bites only a hero on the ground: one close by on his level is jumped over; one ahead
+// of him further off is shot at, one close behind him turned to.
+int32_t TBot::FaceWalkers(const THero& hero, int32_t direction) {
+  for (const auto& enemy : Game->FEnemies) {
+    if (enemy->FGone) continue;
+    const double dx = enemy->FX - hero.FX, dy = enemy->FY - hero.FY;
+    if (std::fabs(dy) > 2.5) continue;
+    if (std::fabs(dx) < 2.2 && hero.Free()) {
+      Jump(hero.FX);
+      return 0;
+    }
+    if (std::fabs(dy) > 1.6) continue;
+    const double ahead = hero.FFacing == 1 ? dx : -dx;
+    if (ahead > 0 && ahead < 9) {
+      if (Chance(0.5)) Tap(Chance(0.5) ? keyLeftCtrl : keyRightCtrl);
+      return direction;
+    }
+    if (ahead <= 0 && ahead > -5 && hero.Free()) return hero.FFacing == 1 ? keyLeft : keyRight;
+  }
+  if (Chance(0.005)) Tap(Chance(0.5) ? keyLeftCtrl : keyRightCtrl);
+  return direction;
 }
 
 std::string TBot::CheckInvariants() {

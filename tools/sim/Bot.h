@@ -16,6 +16,7 @@
 
 class TBonus;
 class THero;
+class TPlatform;
 
 struct TBotStats {
   int64_t Games = 0;       // games started from the main menu
@@ -54,9 +55,12 @@ class TBot {
   void Records();
   void NameEntry();
   void Play();
-  const TBonus* NearestBonus() const;
-  bool EnemyAhead(const THero& hero) const;
-  int32_t Towards(const THero& hero, const TBonus& target);
+  void Jump(double aim, std::optional<double> above = std::nullopt);
+  int32_t Steer(const THero& hero);
+  const TPlatform* FirstStep(const TPlatform& from, const TPlatform& to, double x, int& hops) const;
+  int32_t TowardsDiamond(const THero& hero, const TPlatform* ground);
+  int32_t SafeStep(const THero& hero, const TPlatform* ground, int32_t direction) const;
+  int32_t FaceWalkers(const THero& hero, int32_t direction);
   void Paused();
   void WindowLife();
   // Steers the selection of a menu towards an item with taps of up and down.
@@ -71,7 +75,8 @@ class TBot {
   int64_t FWanderUntil = 0;  // play: a random direction instead of the nearest diamond
   int32_t FWanderDirection = 0;
   double FLastX = 0, FLastY = 0;
-  std::optional<double> FJumpAim;  // the x of the platform the hero jumped for
+  std::optional<double> FAim;       // in the air: the x the hero steers for
+  std::optional<double> FAimAbove;  // the top his feet must clear first (a platform above him)
   int64_t FLastMoved = 0;
   uint8_t FMenuTarget = 1;  // the main menu item the bot is heading for
   uint8_t FLastState = 0;

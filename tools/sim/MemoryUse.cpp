@@ -1,8 +1,8 @@
 #include "MemoryUse.h"
 
-#include <unistd.h>
-
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TW_ADDRESS_SANITIZER 1
@@ -12,26 +12,20 @@
 #endif
 #endif
 
-#ifdef TW_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
-
-size_t HeapInUse() {
-  return __sanitizer_get_current_allocated_bytes();
-}
-#else
-#include <malloc.h>
-
-// Blocks from the heap arenas and the large ones mapped on their own.
-size_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-#endif
-
-// The second field of /proc/self/statm: resident pages.
+// VmRSS of /proc/self/status, in kB there.
 size_t ResidentSize() {
-  std::ifstream statm("/proc/self/statm");
-  size_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * size_t(::sysconf(_SC_PAGESIZE));
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return size_t(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+  }
+  return 0;
+}
+
+bool ResidentGrowthMeaningful() {
+#ifdef TW_ADDRESS_SANITIZER
+  return false;
+#else
+  return true;
+#endif
 }

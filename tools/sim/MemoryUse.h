@@ -1,9 +1,11 @@
-// What the process holds, for the soak bot's memory check: the heap bytes in use (the blocks
-// allocated and not yet freed, from the address sanitizer's allocator when it is on, otherwise from
-// the C library's) and the resident set size.
+// What the process holds, for the soak bot's memory check: its resident memory (VmRSS).
 #pragma once
 
 #include <cstddef>
 
-size_t HeapInUse();
 size_t ResidentSize();
+
+// False under the address sanitizer: its allocator keeps freed blocks in a quarantine of up to
+// 256 MB and a record of every allocation's call stack, so the resident memory grows by design
+// there; LeakSanitizer at the end of the run finds leaks instead.
+bool ResidentGrowthMeaningful();

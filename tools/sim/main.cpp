@@ -22,13 +22,14 @@
 #include "engine/Measure.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
+#include "online/HttpGet.h"
 #include "platform/Platform.h"
 #include "shell/App.h"
 
 namespace {
 
-// The soak bot's memory check: after this many frames the heap at the main menu may hold at most
-// kBotMemoryGrowth more than it did before.
+// The soak bot's memory check: after this many frames the process's resident memory may grow by
+// at most kBotMemoryGrowth.
 constexpr int64_t kBotMemoryBaseFrame = 10000;
 constexpr size_t kBotMemoryGrowth = 1024 * 1024;
 
@@ -64,7 +65,13 @@ class Simulator {
     // Without --seed the seed is 0: the same command always plays the same game.
     SimSeedSet = true;
     SimSeed = FOptions.botSet && !FOptions.seedSet ? FOptions.botSeed : FOptions.seed;
-    if (FOptions.botSet) FBot.emplace(FOptions.botSeed);
+    if (FOptions.botSet) {
+      FBot.emplace(FOptions.botSeed);
+      // The HTTP client's one-time set-up (its TLS library's tables, some 2.7 MB resident) happens
+      // at the first score sent, which may come after the memory check's base frame: done here, so
+      // that the check sees what a long session adds, not a step every process takes once.
+      HttpInit();
+    }
     SimScoreServer = FOptions.scoreServer;
     ReadInput();
     OpenTrace();
@@ -101,18 +108,13 @@ class Simulator {
     const std::string broken = FBot->CheckInvariants();
     if (!broken.empty()) throw SimError("frame " + std::to_string(frame) + ": " + broken);
     FBotFrames = frame;
-    if (frame % 100 == 0) FBotResident = std::max(FBotResident, int64_t(ResidentSize()));
-    // What the game holds depends on what it shows (a level with four kinds of walkers holds more
-    // pictures than one with two), so the heap is read at the main menu once the game's resources
-    // exist and no level does. The base is the highest reading of the first 10,000 frames, or the
-    // first reading after them when there was none; later readings may exceed it by 1 MB at most.
-    if (GameState != gsMainMenu || !Game || !Game->FResourcesCreated || !Game->FPlatforms.empty()) return;
-    const int64_t heap = int64_t(HeapInUse());
-    if (frame <= kBotMemoryBaseFrame || FBotMenuHeapBase < 0) {
-      FBotMenuHeapBase = std::max(FBotMenuHeapBase, heap);
-    } else {
-      FBotMenuHeapLater = std::max(FBotMenuHeapLater, heap);
-    }
+    // The resident memory (VmRSS) every 100 frames: the reading at frame 10,000 is the base, the
+    // highest one after it may exceed the base by 1 MB at most.
+    if (frame % 100 != 0) return;
+    const int64_t resident = int64_t(ResidentSize());
+    FBotResident = std::max(FBotResident, resident);
+    if (frame == kBotMemoryBaseFrame) FBotResidentBase = resident;
+    if (frame > kBotMemoryBaseFrame) FBotResidentLater = std::max(FBotResidentLater, resident);
   }
 
  public:
@@ -124,15 +126,16 @@ class Simulator {
               << stats.BestLevel << ", best score " << stats.BestScore << ", play frames " << stats.PlayFrames
               << ", menu frames " << stats.MenuFrames << ", states seen 0x" << std::hex << stats.StatesSeen
               << std::dec << ", highest resident " << FBotResident / 1024 << " KB";
-    if (FBotMenuHeapBase < 0 || FBotMenuHeapLater < 0) {
-      std::cout << ", no main menu on both sides of frame " << kBotMemoryBaseFrame << std::endl;
+    if (FBotResidentBase < 0 || FBotResidentLater < 0) {
+      std::cout << ", too few frames for the memory check" << std::endl;
       return;
     }
-    const int64_t growth = FBotMenuHeapLater - FBotMenuHeapBase;
-    std::cout << ", heap at the main menu: highest to frame " << kBotMemoryBaseFrame << " "
-              << FBotMenuHeapBase / 1024 << " KB, highest after it " << FBotMenuHeapLater / 1024
-              << " KB, growth " << growth / 1024 << " KB" << std::endl;
-    if (growth > int64_t(kBotMemoryGrowth))
+    const int64_t growth = FBotResidentLater - FBotResidentBase;
+    std::cout << ", resident at frame " << kBotMemoryBaseFrame << " " << FBotResidentBase / 1024
+              << " KB, highest after it " << FBotResidentLater / 1024 << " KB, growth " << growth / 1024
+              << " KB" << (ResidentGrowthMeaningful() ? "" : " (not checked under the address sanitizer)")
+              << std::endl;
+    if (ResidentGrowthMeaningful() && growth > int64_t(kBotMemoryGrowth))
       throw SimError("memory grew by " + std::to_string(growth / 1024) + " KB after frame " +
                      std::to_string(kBotMemoryBaseFrame));
   }
@@ -212,8 +215,8 @@ class Simulator {
   std::optional<TBot> FBot;
   int64_t FBotFrames = 0;
   int64_t FBotResident = 0;
-  int64_t FBotMenuHeapBase = -1;
-  int64_t FBotMenuHeapLater = -1;
+  int64_t FBotResidentBase = -1;
+  int64_t FBotResidentLater = -1;
 };
 
 int Finish(const std::string& reason, int status) {
