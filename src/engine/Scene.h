@@ -132,7 +132,8 @@ struct Scene {
   std::unordered_map<THandle, Sprite> sprites;
   std::unordered_map<THandle, ParticleSystem> systems;
   std::unordered_map<THandle, Emitter> emitters;
-  std::unordered_map<THandle, Font> fonts;
+  // "struct": the game has a global named Font, which a file including both would otherwise see here.
+  std::unordered_map<THandle, struct Font> fonts;
   std::unordered_map<THandle, Sound> sounds;
   std::unordered_map<std::string, bool> models;  // model file name -> exists
   // Particle textures by path on disk, read once for every system made from the same file (the
