@@ -148,6 +148,15 @@ struct Scene {
   float printR = 1, printG = 1, printB = 1, printA = 1;
 
   std::vector<std::string> soundNames;
+  // What a sound file gave when last read, by path on disk: every walker makes its own sounds, and
+  // the same unchanged file is neither read nor decoded again while a sound made from it lives.
+  struct FileSound {
+    TFileIdentity identity;
+    uint32_t lengthMs = 0;  // 0: the file gave no sound
+    bool withDevice = false;
+    std::weak_ptr<Mix_Chunk> chunk;
+  };
+  std::unordered_map<std::string, FileSound> fileSounds;
   std::vector<int> soundsStarted;  // name indexes started during this run event
 
   InputState input;

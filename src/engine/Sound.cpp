@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/Audio.h"
+#include "engine/Paths.h"
 #include "engine/Scene.h"
 
 // The whole sound is handed to SDL through an int size.
@@ -119,13 +120,14 @@ int EngineAudioRate() {
   return Device().open ? Device().rate : 0;
 }
 
-THandle iSoundCreate(const char* fileName, int32_t) {
+namespace {
+
+// Reads and decodes a sound file: by the mixer when there is a device, else only to learn
+// its length. Gives false for a missing file.
+bool ReadSound(const char* fileName, Sound& sound) {
   std::vector<uint8_t> bytes;
-  if (!fileName) return 0;
   const TFileRead read = ReadGameFile(fileName, kMaxSoundFileBytes, bytes);
-  if (read == TFileRead::Missing) return 0;
-  // Decoded once: by the mixer when there is a device, else only to learn its length.
-  Sound sound;
+  if (read == TFileRead::Missing) return false;
   if (read != TFileRead::Ok || bytes.empty()) {
     sound.lengthMs = 0;
   } else if (EngineAudioOpen()) {
@@ -137,8 +139,37 @@ THandle iSoundCreate(const char* fileName, int32_t) {
   if (sound.lengthMs == 0) {
     std::fprintf(stderr, "tumblewick: cannot read the sound \"%s\" (%s)\n", fileName,
                  read == TFileRead::Ok ? "damaged" : FileReadProblem(read));
-    return 0;
   }
+  return true;
+}
+
+}  // namespace
+
+THandle iSoundCreate(const char* fileName, int32_t) {
+  if (!fileName) return 0;
+  const std::string path = ResolvePath(fileName);
+  TFileIdentity identity;
+  const bool regular = RegularFileIdentity(path, identity);
+  const bool device = EngineAudioOpen();
+  Sound sound;
+  auto& files = TheScene().fileSounds;
+  auto it = files.find(path);
+  bool reused = false;
+  // The same file unchanged: its length (and while one lives, its decoded chunk) are taken again.
+  // A file that gave no sound is not read again until it changes.
+  if (regular && it != files.end() && it->second.identity == identity && it->second.withDevice == device) {
+    if (it->second.lengthMs == 0) return 0;
+    sound.chunk = it->second.chunk.lock();
+    if (!device || sound.chunk) {
+      sound.lengthMs = it->second.lengthMs;
+      reused = true;
+    }
+  }
+  if (!reused) {
+    if (!ReadSound(fileName, sound)) return 0;
+    if (regular) files[path] = {identity, sound.lengthMs, device, sound.chunk};
+  }
+  if (sound.lengthMs == 0) return 0;
   Scene& s = TheScene();
   // A sound made again (every walker makes its own) shares its name's entry, so the list holds one
   // name per file however long the game runs.

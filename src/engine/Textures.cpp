@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -12,10 +13,24 @@
 #include "engine/PictureHeader.h"
 #include "engine/Scene.h"
 
+// Pictures and sounds are shared by the hash of their bytes, and every walker's pictures are hashed
+// again when it is made: eight bytes a step (a multiply-rotate round per word, then a final mix).
 uint64_t HashBytes(const void* data, size_t size) {
+  constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full;
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  uint64_t h = 0xcbf29ce484222325ull ^ size;
-  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  uint64_t h = 0x27D4EB2F165667C5ull ^ (uint64_t(size) * kPrime1);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    h = std::rotl(h ^ std::rotl(word * kPrime2, 31) * kPrime1, 27) * kPrime1 + 0x85EBCA77C2B2AE63ull;
+  }
+  for (; i < size; ++i) h = (h ^ (p[i] * kPrime1)) * kPrime2;
+  h ^= h >> 33;
+  h *= kPrime2;
+  h ^= h >> 29;
+  h *= kPrime1;
+  h ^= h >> 32;
   return h;
 }
 

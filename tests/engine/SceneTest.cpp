@@ -1,4 +1,6 @@
 // Sprites and textures as the game relies on them, seen through headless screenshots.
+#include <set>
+
 #include "EngineTestSupport.h"
 #include "engine/Scene.h"
 
@@ -104,6 +106,28 @@ TEST_F(SceneTest, IdenticalBytesShareOneDecodedPicture) {
   EXPECT_EQ(TexturePicture(a), TexturePicture(b));
   EXPECT_EQ(TexturePicture(a), TexturePicture(m));
   EXPECT_NE(TexturePicture(a), TexturePicture(c));
+}
+
+// Pictures are shared by the hash of their bytes, so different bytes must hash apart: every byte of
+// inputs around the eight-byte step counts (each one-bit change, and zero bytes added at the end).
+TEST(HashBytesTest, EveryByteAndTheLengthCount) {
+  std::set<uint64_t> seen;
+  size_t hashed = 0;
+  for (size_t size = 0; size <= 40; ++size) {
+    std::vector<uint8_t> bytes(size, 0);
+    EXPECT_EQ(HashBytes(bytes.data(), size), HashBytes(std::vector<uint8_t>(size, 0).data(), size));
+    seen.insert(HashBytes(bytes.data(), size));
+    ++hashed;
+    for (size_t at = 0; at < size; ++at) {
+      for (int bit : {0, 7}) {
+        bytes[at] = uint8_t(1 << bit);
+        seen.insert(HashBytes(bytes.data(), size));
+        ++hashed;
+        bytes[at] = 0;
+      }
+    }
+  }
+  EXPECT_EQ(seen.size(), hashed);
 }
 
 TEST_F(SceneTest, PicturesOfEveryFormatAndBadInputs) {

@@ -1,5 +1,6 @@
 // Prints in our font format and sounds on the fixed clock.
 #include "EngineTestSupport.h"
+#include "engine/Scene.h"
 
 namespace {
 
@@ -114,6 +115,36 @@ TEST_F(SoundTest, SoundsMadeAgainShareTheirName) {
   iSoundPlay(buzz, 0);
   iSoundPlay(beep, 0);
   EXPECT_EQ(EngineSoundsStarted(), (std::vector<std::string>{"sound\\buzz.wav", "sound\\beep.wav"}));
+}
+
+// Every walker makes its own sounds from the same few files: an unchanged file is read once, and
+// read again when it changes; a damaged one is tried once until it changes.
+TEST_F(SoundTest, ASoundFileIsReadOnceWhileUnchanged) {
+  WriteFile("sound/beep.wav", MakeWav(100));
+  const int64_t before = EngineFilesRead();
+  std::vector<THandle> beeps;
+  for (int i = 0; i < 300; ++i) beeps.push_back(iSoundCreate("sound\\beep.wav", 0));
+  EXPECT_EQ(EngineFilesRead(), before + 1);
+  for (THandle b : beeps) {
+    ASSERT_NE(b, 0);
+    EXPECT_EQ(TheScene().sounds.at(b).lengthMs, 100u);
+  }
+
+  WriteFile("sound/beep.wav", MakeWav(250));
+  const THandle longer = iSoundCreate("sound\\beep.wav", 0);
+  ASSERT_NE(longer, 0);
+  EXPECT_EQ(EngineFilesRead(), before + 2);
+  EXPECT_EQ(TheScene().sounds.at(longer).lengthMs, 250u);
+  Frames(1);
+  iSoundPlay(longer, 0);
+  Frames(15);  // 200 ms: the old length would have ended it
+  EXPECT_NE(iSoundPlaying(longer), 0);
+
+  WriteFile("sound/bad.wav", std::string("RIFF junk"));
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(iSoundCreate("sound\\bad.wav", 0), 0);
+  EXPECT_EQ(EngineFilesRead(), before + 3);
+  WriteFile("sound/bad.wav", MakeWav(100));
+  EXPECT_NE(iSoundCreate("sound\\bad.wav", 0), 0) << "a mended file is read again";
 }
 
 TEST_F(SoundTest, MissingOrDamagedSoundsGiveNoSound) {
