@@ -68,6 +68,19 @@ __attribute__((target("avx2"))) inline __m256i FirstLanes(int n) {
   return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
+// Eight pixels from p, or on the last group of a row only the lanes of `tail`.
+__attribute__((target("avx2"))) inline __m256i Load8(const uint32_t* p, bool whole, __m256i tail) {
+  return whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+               : _mm256_maskload_epi32(reinterpret_cast<const int*>(p), tail);
+}
+__attribute__((target("avx2"))) inline void Store8(uint32_t* p, __m256i v, bool whole, __m256i tail) {
+  if (whole) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  } else {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), tail, v);
+  }
+}
+
 __attribute__((target("avx2"))) void AddLight8(const SDL_Surface* picture, SDL_Surface* canvas,
                                                const Span& span, int x, int y, uint8_t r, uint8_t g,
                                                uint8_t b) {
@@ -81,21 +94,13 @@ __attribute__((target("avx2"))) void AddLight8(const SDL_Surface* picture, SDL_S
     uint32_t* d = Row(canvas, py) + span.x0;
     for (int i = 0; i < n; i += 8) {
       const bool whole = i + 8 <= n;
-      const __m256i sp = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))
-                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), tail);
+      const __m256i sp = Load8(s + i, whole, tail);
       if (_mm256_testz_si256(sp, highByte)) continue;
       const __m256i lo = _mm256_srli_epi16(
           _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sp, zero), colour), round), 8);
       const __m256i hi = _mm256_srli_epi16(
           _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sp, zero), colour), round), 8);
-      if (whole) {
-        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-        _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), _mm256_packus_epi16(lo, hi)));
-      } else {
-        int* dp = reinterpret_cast<int*>(d + i);
-        _mm256_maskstore_epi32(
-            dp, tail, _mm256_adds_epu8(_mm256_maskload_epi32(dp, tail), _mm256_packus_epi16(lo, hi)));
-      }
+      Store8(d + i, _mm256_adds_epu8(Load8(d + i, whole, tail), _mm256_packus_epi16(lo, hi)), whole, tail);
     }
   }
 }
@@ -115,8 +120,7 @@ __attribute__((target("avx2"))) void LayOver8(const SDL_Surface* picture, SDL_Su
     uint32_t* d = Row(canvas, py) + span.x0;
     for (int i = 0; i < n; i += 8) {
       const bool whole = i + 8 <= n;
-      const __m256i sp = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))
-                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), tail);
+      const __m256i sp = Load8(s + i, whole, tail);
       if (_mm256_testz_si256(sp, highByte)) continue;
       // Eight opaque pixels of a plain picture replace the canvas.
       if (whole && plain &&
@@ -124,8 +128,7 @@ __attribute__((target("avx2"))) void LayOver8(const SDL_Surface* picture, SDL_Su
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sp);
         continue;
       }
-      const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i))
-                               : _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), tail);
+      const __m256i dv = Load8(d + i, whole, tail);
       const __m256i s16[2] = {_mm256_unpacklo_epi8(sp, zero), _mm256_unpackhi_epi8(sp, zero)};
       const __m256i d16[2] = {_mm256_unpacklo_epi8(dv, zero), _mm256_unpackhi_epi8(dv, zero)};
       __m256i sum[2];
@@ -142,11 +145,7 @@ __attribute__((target("avx2"))) void LayOver8(const SDL_Surface* picture, SDL_Su
       // The canvas keeps its own top byte (alpha or unused).
       const __m256i out = _mm256_or_si256(_mm256_andnot_si256(highByte, _mm256_packus_epi16(sum[0], sum[1])),
                                           _mm256_and_si256(highByte, dv));
-      if (whole) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
-      } else {
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), tail, out);
-      }
+      Store8(d + i, out, whole, tail);
     }
   }
 }
