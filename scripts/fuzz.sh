@@ -9,6 +9,8 @@
 # the repository; a failing input is kept as BUILD_DIR/fuzz/findings/TARGET-crash-... Prints one line
 # per target: executions, seconds, findings. Exit status 1 when a target found something.
 # TW_FUZZ_RUNS=N also ends each target after N executions (whichever comes first).
+# TW_FUZZ_TIMEOUT=S (default 10) is the wall time one input may take before it counts as a hang;
+# raise it for a long run in the background that other work may hold up (or that is paused).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -ge 2 ] || { echo "usage: scripts/fuzz.sh TARGET|all SECONDS [BUILD_DIR]" >&2; exit 2; }
@@ -41,7 +43,7 @@ for name in $targets; do
   [ -n "${TW_FUZZ_RUNS:-}" ] && runs_limit=(-runs="$TW_FUZZ_RUNS")
   started=$SECONDS
   set +e
-  "$program" -max_total_time="$seconds" "${runs_limit[@]}" -timeout=10 -print_final_stats=1 \
+  "$program" -max_total_time="$seconds" "${runs_limit[@]}" -timeout="${TW_FUZZ_TIMEOUT:-10}" -print_final_stats=1 \
     -artifact_prefix="$fuzz_dir/findings/$name-" "$corpus" >"$log" 2>&1
   result=$?
   set -e
