@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/FormServices.h"
 #include "core/SafeFile.h"
@@ -41,11 +42,36 @@ TStartupRead ReadStartupRecord(const std::string& path, void* data, size_t size)
   return TStartupRead::Unreadable;
 }
 
-// A damaged file is kept beside the good one that replaces it; one we cannot read is left alone.
+// What reading the start-up files found missing and has to write (defaults, a backup). The game
+// writes it once its first picture is on screen: on a busy disk the flushes could otherwise hold
+// the window back for tens of milliseconds on a first start.
+std::vector<void (*)()>& PendingWrites() {
+  static std::vector<void (*)()> writes;
+  return writes;
+}
+
+void WriteLater(void (*write)()) {
+  for (auto pending : PendingWrites())
+    if (pending == write) return;
+  PendingWrites().push_back(write);
+}
+
+// A damaged file is kept beside the good one that replaces it at once (no later start then finds
+// the table gone and its backup waiting); a missing one is written later; one we cannot read is
+// left alone.
 void ReplaceBadFile(TStartupRead result, const std::string& path, void (*save)()) {
   if (result == TStartupRead::Unreadable) return;
-  if (result == TStartupRead::Short) KeepDamagedFile(path);
+  if (result == TStartupRead::Missing) return WriteLater(save);
+  KeepDamagedFile(path);
   save();
+}
+
+void SaveCurrentSettings() {
+  SaveSettings(Settings);
+}
+
+void SaveRecordsBackup() {
+  WriteFileAtomic(ResolveUserPath(RecordsBackupFile), Records, sizeof Records);
 }
 
 void LoadSettings() {
@@ -58,7 +84,7 @@ void LoadSettings() {
     return;
   }
   DefaultSettings(Settings);
-  ReplaceBadFile(result, path, [] { SaveSettings(Settings); });
+  ReplaceBadFile(result, path, SaveCurrentSettings);
 }
 
 void ClampRecordNames() {
@@ -74,7 +100,7 @@ void LoadRecords() {
   if (result == TStartupRead::Ok) {
     std::memcpy(Records, read, sizeof Records);
     ClampRecordNames();
-    if (!FileExists(backup)) WriteFileAtomic(backup, Records, sizeof Records);
+    if (!FileExists(backup)) WriteLater(SaveRecordsBackup);
     return;
   }
   std::memset(read, 0, sizeof read);
@@ -141,10 +167,23 @@ void FillDefaultRecords(TRecordRow (&rows)[10]) {
   }
 }
 
-void LoadStartupFiles() {
+void ReadStartupFiles() {
   KeepGoingOnFileErrors(LoadSettings);
   KeepGoingOnFileErrors(LoadRecords);
   KeepGoingOnFileErrors(LoadRestartRecord);
+}
+
+// Each write takes the values in memory now, which are those read or defaulted unless the player
+// has changed them since.
+void WriteStartupFiles() {
+  std::vector<void (*)()> writes;
+  writes.swap(PendingWrites());
+  for (auto write : writes) KeepGoingOnFileErrors(write);
+}
+
+void LoadStartupFiles() {
+  ReadStartupFiles();
+  WriteStartupFiles();
 }
 
 void SaveSettings(const TSettings& settings) {

@@ -18,6 +18,11 @@ void FillDefaultRecords(TRecordRow (&rows)[10]);
 // Settings, then high scores, then the restart record. A missing file is created with the defaults;
 // a damaged one is kept beside it as ".bad" and replaced by the last good copy or the defaults. A
 // file that cannot be read or written never stops the start: the game then runs on what is in memory.
+// ReadStartupFiles reads and defaults in memory; the files it found missing or damaged are written
+// by WriteStartupFiles (the game's start does that once its first picture is on screen).
+// LoadStartupFiles does both.
+void ReadStartupFiles();
+void WriteStartupFiles();
 void LoadStartupFiles();
 
 // Rewrites "data\settings.dat" from the record.

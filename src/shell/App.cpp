@@ -8,6 +8,7 @@
 
 #include "core/Globals.h"
 #include "core/SafeFile.h"
+#include "core/Settings.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
@@ -141,6 +142,7 @@ EngineEvents AppEngineEvents() {
   // Once the engine is told to stop for a restart no frame work runs: the game saved for it is the
   // game last shown.
   events.onRun = [] {
+    WriteStartupFiles();  // when the start waits for its activation, nothing else has written them
     RunPendingWindowEvents();
     if (MainForm->WaitingForActivation() || MainForm->Stopping()) return;
     MainForm->RunTimers();

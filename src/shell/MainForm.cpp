@@ -54,7 +54,7 @@ void TMainForm::FormCreate() {
   RestorePending = 0;
   Randomize(SimSeedSet ? SimSeed : ClockSeed());
   MenuScene = 1;
-  LoadStartupFiles();
+  ReadStartupFiles();  // the files it defaults are written once the first picture shows
   MainMenu = new TMainMenu;
   CreateMenus();
   Game = new TGame;

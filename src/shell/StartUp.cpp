@@ -2,6 +2,7 @@
 // build their sprites and the screen of the state comes up.
 #include "core/Globals.h"
 #include "core/Packs.h"
+#include "core/Settings.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/ParticleSetUp.h"
@@ -225,6 +226,7 @@ void TMainForm::ThreeImpactInit() {
   CreateIntroParticles();
   IntroZoomFrames = 0;
   ShowLoadingPicture();
+  WriteStartupFiles();
   CreateBackground();
   CreateSun();
   CreateMenuRaven();

@@ -62,6 +62,51 @@ TEST_F(SettingsFilesTest, FreshStartWritesTheDefaultFilesByteForByte) {
   EXPECT_EQ(Records[9].Score, 100);
 }
 
+// The game reads its start-up files before its window opens and writes the missing ones once its
+// first picture shows; a damaged file is replaced at once, so that no start can find the table gone
+// while its backup waits. The game's own start leaves every file written by the end of its set-up.
+TEST_F(SettingsFilesTest, MissingFilesAreWrittenAfterReadingDamagedOnesAtOnce) {
+  namespace fs = std::filesystem;
+  const std::string backup = FilePath("data/records.dat.bak");
+  struct Case {
+    const char* what;
+    bool settings, records, backup;  // present and good before the start
+    bool tornRecords;
+    bool writtenByRead;  // records.dat already rewritten when reading ends
+  } cases[] = {
+      {"fresh folder", false, false, false, false, false},
+      {"good table, no backup", true, true, false, false, true},
+      {"torn table", true, false, true, false, true},
+  };
+  cases[2].tornRecords = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& file : {Settings_(), Records_(), backup, Records_() + ".bad"}) fs::remove(file);
+    if (c.settings) WriteBytes(Settings_(), DefaultSettingsBytes());
+    if (c.records) WriteBytes(Records_(), DefaultRecordsBytes());
+    if (c.tornRecords) WriteBytes(Records_(), {9, 9, 9});
+    if (c.backup) WriteBytes(backup, DefaultRecordsBytes());
+    GameState = gsNone;
+    ReadStartupFiles();
+    EXPECT_EQ(Settings.MusicOn, 1);
+    EXPECT_EQ(Records[9].Score, 100);
+    EXPECT_EQ(fs::exists(Settings_()), c.settings);
+    EXPECT_EQ(ReadBytes(Records_()) == DefaultRecordsBytes(), c.writtenByRead);
+    EXPECT_EQ(fs::exists(backup), c.backup || c.tornRecords);
+    WriteStartupFiles();
+    EXPECT_EQ(ReadBytes(Settings_()), DefaultSettingsBytes());
+    EXPECT_EQ(ReadBytes(Records_()), DefaultRecordsBytes());
+    EXPECT_EQ(ReadBytes(backup), DefaultRecordsBytes());
+    // Written once: a second call has nothing left to write.
+    fs::remove(Settings_());
+    WriteStartupFiles();
+    EXPECT_FALSE(fs::exists(Settings_()));
+  }
+  Start();
+  EXPECT_EQ(ReadBytes(Settings_()), DefaultSettingsBytes());
+  EXPECT_EQ(ReadBytes(Records_()), DefaultRecordsBytes());
+}
+
 TEST_F(SettingsFilesTest, GoodFilesAreReadAsTheyStand) {
   Bytes settings = DefaultSettingsBytes();
   settings[0] = 0;
