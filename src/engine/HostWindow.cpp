@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "engine/Backend.h"
 #include "engine/Draw.h"
 #include "engine/EngineDebug.h"
+#include "engine/FrameLead.h"
 #include "engine/Host.h"
 #include "engine/KeyMap.h"
 #include "engine/Measure.h"
@@ -136,14 +138,33 @@ class WindowBackend : public Backend {
   bool Screenshot(const std::string& pngFile) override;
   bool DrawsOnCpu() const { return !renderer_; }
 
-  void Present() {
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
-    if (renderer_ ? !PresentWithRenderer() : !PresentOnCanvas()) return;
+  // Draws the next picture without showing it yet; false when there is nothing to show (the window
+  // is minimised or hidden, or has no surface).
+  bool Prepare() {
+    prepared_ = false;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
+    prepared_ = renderer_ ? DrawWithRenderer() : DrawOnCanvas();
+    return prepared_;
+  }
+
+  // Shows what Prepare drew.
+  void Show() {
+    if (!prepared_) return;
+    prepared_ = false;
+    if (renderer_) {
+      SDL_RenderPresent(renderer_);
+    } else if (SDL_UpdateWindowSurface(window_) != 0) {
+      return;
+    }
     if (g_startupSeconds == 0) {
       g_startupSeconds =
           double(SDL_GetPerformanceCounter() - g_hostBegin) / double(SDL_GetPerformanceFrequency());
     }
     if (g_presentHook) g_presentHook();
+  }
+
+  void Present() {
+    if (Prepare()) Show();
   }
 
   // A window position (window coordinates) as 0..1 over the picture; false over the bars.
@@ -152,7 +173,7 @@ class WindowBackend : public Backend {
   }
 
  private:
-  bool PresentWithRenderer() {
+  bool DrawWithRenderer() {
     if (!target_ || DrawsOneToOne()) {
       scene_->Draw();
     } else {
@@ -167,14 +188,13 @@ class WindowBackend : public Backend {
       SDL_FRect dst{box.x, box.y, box.w, box.h};
       SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
     }
-    SDL_RenderPresent(renderer_);
     return true;
   }
 
   // A window surface of exactly the picture's size is drawn into directly; any other size gets the
   // picture drawn apart and stretched into it: by whole pixels when the size is a whole multiple
   // (sharp, and cheaper), smoothed otherwise, between black bars when it does not fill the window.
-  bool PresentOnCanvas() {
+  bool DrawOnCanvas() {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (!window) return false;
     const bool direct = window->w == kScreenW && window->h == kScreenH;
@@ -197,7 +217,7 @@ class WindowBackend : public Backend {
         SDL_SoftStretchLinear(canvas_, nullptr, window, &box);
       }
     }
-    return SDL_UpdateWindowSurface(window_) == 0;
+    return true;
   }
 
   // A window exactly the picture's size is drawn into directly: the pass through the target texture
@@ -252,13 +272,14 @@ class WindowBackend : public Backend {
   SDL_Surface* canvas_ = nullptr;  // CPU drawing into a window of another size than the picture
   int targetFactor_ = 1;
   bool accelerated_ = false;
+  bool prepared_ = false;  // a drawn picture waits to be shown
   bool fullScreen_;
   std::unique_ptr<SceneRenderer> scene_;
 };
 
 bool WindowBackend::Screenshot(const std::string& pngFile) {
   if (!renderer_) {
-    if (!PresentOnCanvas() || !scene_->Canvas()) return false;
+    if (!DrawOnCanvas() || SDL_UpdateWindowSurface(window_) != 0 || !scene_->Canvas()) return false;
     SDL_Surface* canvas = scene_->Canvas();
     return IMG_SavePNG(canvas, pngFile.c_str()) == 0;
   }
@@ -382,32 +403,40 @@ void SleepUntil(Uint64 counter, Uint64 frequency) {
 }
 
 // Run event n is due at start + n / 75 s, computed from the start every time so that the pace
-// cannot drift. After a stall a few missed events are made up, then the clock starts afresh.
+// cannot drift. Its frame is run and drawn a little ahead (FrameLead) and shown when due. After a
+// stall a few missed events are made up, then the clock starts afresh.
 void Loop::Run() {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 start = SDL_GetPerformanceCounter();
   uint64_t n = 0;
+  auto due = [&](uint64_t k) { return start + k * frequency / kRate; };
+  FrameLead lead(frequency, kRate);
   bool padsOpen = false;
   Scene& scene = TheScene();
   while (!scene.exitRequested) {
-    SleepUntil(start + (n + 1) * frequency / kRate, frequency);
+    SleepUntil(due(n + 1) - lead.Ticks(), frequency);
+    const Uint64 woke = SDL_GetPerformanceCounter();
     Pump();
     for (int ran = 0; !scene.exitRequested && ran < kMaxCatchUp; ++ran) {
-      if (SDL_GetPerformanceCounter() < start + (n + 1) * frequency / kRate) break;
+      if (SDL_GetPerformanceCounter() + lead.Ticks() < due(n + 1)) break;
       ++n;
       ++scene.frame;
       RunEvent();
     }
-    if (SDL_GetPerformanceCounter() >= start + (n + 1) * frequency / kRate) {
+    if (SDL_GetPerformanceCounter() >= due(n + 1)) {
       start = SDL_GetPerformanceCounter();
       n = 0;
     }
-    backend.Present();
+    if (backend.Prepare()) {
+      lead.Took(SDL_GetPerformanceCounter() - woke);
+      SleepUntil(due(n), frequency);
+      backend.Show();
+    }
     if (!padsOpen) {  // optional and slow to start: after the first frames are on screen
       padsOpen = true;
       SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    DecodeAhead(start + (n + 1) * frequency / kRate, frequency, n);
+    DecodeAhead(due(n + 1) - lead.Ticks(), frequency, n);
   }
 }
 
