@@ -15,10 +15,13 @@ bool TSharedLibrary::Open(const std::vector<std::string>& names) {
       FOpenError.clear();
       return true;
     }
-    tried += (tried.empty() ? "" : ", ") + name;
-    FOpenError = SDL_GetError();
+    // SDL's text repeats the name first; the loader's own reason follows it.
+    std::string reason = SDL_GetError();
+    const std::string prefix = "Failed loading " + name + ": ";
+    if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+    tried += (tried.empty() ? "" : ", ") + name + " (" + reason + ")";
   }
-  FOpenError = names.empty() ? "no library named" : "cannot load " + tried + ": " + FOpenError;
+  FOpenError = names.empty() ? "no library named" : "cannot load " + tried;
   return false;
 }
 

@@ -14,8 +14,8 @@ class TSharedLibrary {
   // Unloads the library unless Keep() was called.
   ~TSharedLibrary();
 
-  // Opens the first of `names` that loads. False when none does, with every name and the loader's
-  // reason for the last one in Error().
+  // Opens the first of `names` that loads. False when none does, with each name and the loader's
+  // reason for it in Error().
   bool Open(const std::vector<std::string>& names);
 
   // Sets `slot` to the library's function `name`; a missing one leaves it null and is named in Error().

@@ -56,11 +56,13 @@ TEST(MixerApi, ALibraryThatCannotServeGivesItsReasonAndAnEmptyTable) {
     std::vector<std::string> names;
     std::vector<std::string> reason;  // parts of the error text
   } cases[] = {
-      {{"libtw-no-such-mixer.so.0"}, {"SDL2_mixer could not be loaded", "cannot load libtw-no-such-mixer.so.0"}},
+      {{"libtw-no-such-mixer.so.0"},
+       {"SDL2_mixer could not be loaded", "cannot load libtw-no-such-mixer.so.0"}},
       {{"libtw-no-such-mixer.so.0", "libtw-nor-this.so.0"},
-       {"cannot load libtw-no-such-mixer.so.0, libtw-nor-this.so.0"}},
+       {"cannot load libtw-no-such-mixer.so.0 (", "), libtw-nor-this.so.0 ("}},
       {{}, {"no library named"}},
-      {{"libtw-no-such-mixer.so.0", SdlLibraryName()}, {SdlLibraryName() + " lacks Mix_OpenAudio Mix_QuerySpec"}},
+      {{"libtw-no-such-mixer.so.0", SdlLibraryName()},
+       {SdlLibraryName() + " lacks Mix_OpenAudio Mix_QuerySpec"}},
   };
   for (const auto& c : cases) {
     TMixerApi api;
@@ -98,8 +100,9 @@ TEST(MixerApi, ALibraryThatCannotServeGivesItsReasonAndAnEmptyTable) {
 
 TEST(MixerApiDeathTest, WithoutTheMixerTheGameSaysWhyAndPlaysSilently) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(PlayWithMixer({"libtw-no-such-mixer.so.0"}, false), ::testing::ExitedWithCode(0),
-              "tumblewick: no sound \\(SDL2_mixer could not be loaded: cannot load libtw-no-such-mixer\\.so\\.0");
+  EXPECT_EXIT(
+      PlayWithMixer({"libtw-no-such-mixer.so.0"}, false), ::testing::ExitedWithCode(0),
+      "tumblewick: no sound \\(SDL2_mixer could not be loaded: cannot load libtw-no-such-mixer\\.so\\.0");
 }
 
 TEST(MixerApiDeathTest, WithTheSystemMixerTheDeviceOpens) {

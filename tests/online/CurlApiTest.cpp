@@ -59,7 +59,8 @@ TEST(CurlApi, ALibraryThatCannotServeGivesItsReasonAndAnEmptyTable) {
     std::vector<std::string> reason;  // parts of the error text
   } cases[] = {
       {{"libtw-no-such-curl.so.4"}, {"libcurl could not be loaded", "cannot load libtw-no-such-curl.so.4"}},
-      {{"libtw-no-such-curl.so.4", "libtw-nor-this.so.4"}, {"cannot load libtw-no-such-curl.so.4, libtw-nor-this.so.4"}},
+      {{"libtw-no-such-curl.so.4", "libtw-nor-this.so.4"},
+       {"cannot load libtw-no-such-curl.so.4 (", "), libtw-nor-this.so.4 ("}},
       {{}, {"no library named"}},
       {{SdlLibraryName()}, {SdlLibraryName() + " lacks curl_global_init curl_easy_init"}},
   };
@@ -82,7 +83,8 @@ TEST(CurlApi, ALibraryThatCannotServeGivesItsReasonAndAnEmptyTable) {
   bool through = false;
   {
     TTestHttpServer server;
-    server.Http.Get("/v", [](const httplib::Request&, httplib::Response& res) { res.set_content("OK", "text/plain"); });
+    server.Http.Get(
+        "/v", [](const httplib::Request&, httplib::Response& res) { res.set_content("OK", "text/plain"); });
     server.Start();
     const std::atomic<bool> noStop{false};
     for (std::string* error : {&first, &second}) {
@@ -96,8 +98,9 @@ TEST(CurlApi, ALibraryThatCannotServeGivesItsReasonAndAnEmptyTable) {
 
 TEST(CurlApiDeathTest, WithoutLibcurlRequestsFailWithTheReason) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(RequestWithoutCurl(), ::testing::ExitedWithCode(0),
-              "child: no HTTP client \\(libcurl could not be loaded: cannot load libtw-no-such-curl\\.so\\.4");
+  EXPECT_EXIT(
+      RequestWithoutCurl(), ::testing::ExitedWithCode(0),
+      "child: no HTTP client \\(libcurl could not be loaded: cannot load libtw-no-such-curl\\.so\\.4");
 }
 
 }  // namespace
