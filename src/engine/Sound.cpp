@@ -31,7 +31,8 @@ AudioDevice& Device() {
   return device;
 }
 
-// The mixer; only called on paths that have a chunk, which exist only while the device is open.
+// The mixer; called only once the device is open (decoding) or for a sound with a chunk, which it
+// has only then.
 const TMixerApi& Mixer() {
   return *Device().mix;
 }
