@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ninja-build ccache clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libopenmpt-dev libcurl4-openssl-dev
+  # loaded by the game at run time rather than linked (also pulled in by their -dev packages)
+  libsdl2-mixer-2.0-0 libcurl4
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libxmp-dev
   libpq-dev postgresql

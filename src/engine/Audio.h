@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-// Opens the audio device on first use. True when a real device is open; false when the game runs
-// silent (headless, no device, or the device failed to open).
+// Opens the audio device on first use, loading SDL2_mixer then. True when a real device is open; false
+// when the game runs silent (headless, no device, SDL2_mixer missing, or the device failed to open).
 bool EngineAudioOpen();
 // The device's sample rate in Hz (0 when silent).
 int EngineAudioRate();

@@ -1,12 +1,13 @@
-// Sound effects through SDL2_mixer. Without a device the game runs silent, and a sound counts as
-// playing for its WAV's duration on the engine's clock, so iSoundPlaying means the same everywhere.
+// Sound effects through SDL2_mixer, loaded when the device opens. Without a device (or without the
+// mixer's library) the game runs silent, and a sound counts as playing for its WAV's duration on the
+// engine's clock, so iSoundPlaying means the same everywhere.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/Audio.h"
+#include "engine/MixerApi.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 
@@ -19,6 +20,7 @@ constexpr int kChannels = 32, kMaxChannels = 128;
 
 struct AudioDevice {
   bool tried = false, open = false;
+  const TMixerApi* mix = nullptr;  // set while the device is open
   int rate = 0;
   std::vector<THandle> owners;  // the sound each mixer channel last started
   std::unordered_map<uint64_t, std::weak_ptr<Mix_Chunk>> chunks;
@@ -27,6 +29,12 @@ struct AudioDevice {
 AudioDevice& Device() {
   static AudioDevice device;
   return device;
+}
+
+// The mixer; called only once the device is open (decoding) or for a sound with a chunk, which it
+// has only then.
+const TMixerApi& Mixer() {
+  return *Device().mix;
 }
 
 Sound* Find(THandle handle) {
@@ -50,7 +58,7 @@ uint32_t WavLengthMs(const std::vector<uint8_t>& bytes) {
 uint32_t ChunkLengthMs(const Mix_Chunk& chunk) {
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0) return 0;
+  if (Mixer().QuerySpec(&rate, &format, &channels) == 0) return 0;
   uint64_t bytesPerSecond = uint64_t(rate) * uint64_t(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
   return bytesPerSecond ? uint32_t(uint64_t(chunk.alen) * 1000 / bytesPerSecond) : 0;
 }
@@ -62,9 +70,9 @@ std::shared_ptr<Mix_Chunk> Chunk(const std::vector<uint8_t>& bytes) {
   if (auto it = cache.find(hash); it != cache.end()) {
     if (auto chunk = it->second.lock()) return chunk;
   }
-  Mix_Chunk* raw = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  Mix_Chunk* raw = Mixer().LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
   if (!raw) return nullptr;
-  std::shared_ptr<Mix_Chunk> chunk(raw, Mix_FreeChunk);
+  std::shared_ptr<Mix_Chunk> chunk(raw, Mixer().FreeChunk);
   cache[hash] = chunk;
   return chunk;
 }
@@ -75,10 +83,10 @@ bool OwnsChannel(THandle handle, const Sound& s) {
 }
 
 int PlayOnChannel(Mix_Chunk* chunk, int channel) {
-  int used = Mix_PlayChannel(channel, chunk, 0);
+  int used = Mixer().PlayChannelTimed(channel, chunk, 0, -1);
   if (used < 0 && channel < 0 && int(Device().owners.size()) < kMaxChannels) {
-    Device().owners.resize(size_t(Mix_AllocateChannels(int(Device().owners.size()) * 2)), 0);
-    used = Mix_PlayChannel(-1, chunk, 0);
+    Device().owners.resize(size_t(Mixer().AllocateChannels(int(Device().owners.size()) * 2)), 0);
+    used = Mixer().PlayChannelTimed(-1, chunk, 0, -1);
   }
   return used;
 }
@@ -103,15 +111,18 @@ bool EngineAudioOpen() {
   if (d.tried || TheScene().headless) return d.open;
   d.tried = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    std::fprintf(stderr, "tumblewick: no sound (%s)\n", Mix_GetError());
+  std::string error;
+  const TMixerApi* mix = MixerApi(error);
+  if (!mix || mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::fprintf(stderr, "tumblewick: no sound (%s)\n", mix ? Mix_GetError() : error.c_str());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  d.owners.assign(size_t(Mix_AllocateChannels(kChannels)), 0);
+  d.mix = mix;
+  d.owners.assign(size_t(mix->AllocateChannels(kChannels)), 0);
   Uint16 format;
   int channels;
-  Mix_QuerySpec(&d.rate, &format, &channels);
+  mix->QuerySpec(&d.rate, &format, &channels);
   d.open = true;
   return true;
 }
@@ -193,7 +204,7 @@ void iSoundPlayNow(THandle sound, int32_t) {
 int32_t iSoundPlaying(THandle sound) {
   Sound* s = Find(sound);
   if (!s || !s->started) return 0;
-  if (s->chunk) return OwnsChannel(sound, *s) && Mix_Playing(s->channel) ? 1 : 0;
+  if (s->chunk) return OwnsChannel(sound, *s) && Mixer().Playing(s->channel) ? 1 : 0;
   return SceneTickMs() - s->startMs < s->lengthMs ? 1 : 0;
 }
 
@@ -201,7 +212,7 @@ void iSoundDestroy(THandle sound) {
   Sound* s = Find(sound);
   if (!s) return;
   if (s->chunk && OwnsChannel(sound, *s)) {
-    Mix_HaltChannel(s->channel);
+    Mixer().HaltChannel(s->channel);
     Device().owners[size_t(s->channel)] = 0;
   }
   TheScene().sounds.erase(sound);

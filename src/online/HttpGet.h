@@ -18,5 +18,6 @@ struct THttpLimits {
 bool HttpGet(const std::string& url, std::string& body, const std::atomic<bool>& stop, std::string& error,
              const THttpLimits& limits = {});
 
-// Sets libcurl up for the process; called once on the game thread before any exchange starts.
+// Ignores SIGPIPE and loads and sets libcurl up for the process (once; a later call does nothing);
+// called on the game thread before an exchange starts. Without libcurl every HttpGet fails.
 void HttpInit();

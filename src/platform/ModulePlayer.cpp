@@ -2,8 +2,6 @@
 // through SDL_mixer's music hook on the audio thread; without one (headless runs, tests, machines
 // without sound) it advances on the game's tick clock, so the pattern order the frame loop watches
 // moves on exactly as it would while playing, deterministically.
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <atomic>
 #include <libopenmpt/libopenmpt.hpp>
@@ -15,6 +13,7 @@
 #include "engine/Audio.h"
 #include "engine/FileRead.h"
 #include "engine/Measure.h"
+#include "engine/MixerApi.h"
 #include "engine/Paths.h"
 #include "platform/Platform.h"
 
@@ -114,15 +113,17 @@ bool HookDevice() {
   PlayerState& player = Player();
   if (player.hooked) return true;
   DeviceFormat device;
-  if (!EngineAudioOpen() || Mix_QuerySpec(&device.rate, &device.format, &device.channels) == 0 ||
-      !Renderable(device)) {
+  if (!EngineAudioOpen()) return false;
+  // An open device means the mixer loaded.
+  std::string error;
+  const TMixerApi* mix = MixerApi(error);
+  if (!mix || mix->QuerySpec(&device.rate, &device.format, &device.channels) == 0 || !Renderable(device))
     return false;
-  }
   {
     const std::lock_guard lock(player.mutex);
     player.device = device;
   }
-  Mix_HookMusic(MixMusic, nullptr);
+  mix->HookMusic(MixMusic, nullptr);
   player.hooked = true;
   return true;
 }

@@ -23,7 +23,8 @@ if grep -E '/(settings|records|boss)\.dat' "$work/files"; then fail "the package
 # Every shared library the installed executables load comes from a package named in Depends.
 depends=$(dpkg-deb -f "$deb" Depends)
 has_dependency() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
-for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libopenmpt0 libc6; do
+# SDL2_mixer and libcurl are loaded at run time, so only the package's own line can name them.
+for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libopenmpt0 libc6; do
   has_dependency "$library" || fail "Depends lacks $library: $depends"
 done
 # The Debian package that holds a library file (merged /usr: it may be listed under /lib or /usr/lib).
