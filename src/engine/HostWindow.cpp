@@ -159,6 +159,7 @@ class WindowBackend : public Backend {
     if (g_startupSeconds == 0) {
       g_startupSeconds =
           double(SDL_GetPerformanceCounter() - g_hostBegin) / double(SDL_GetPerformanceFrequency());
+      EngineAudioOpenInBackground();  // while the game loads the rest
     }
     if (g_presentHook) g_presentHook();
   }
@@ -432,7 +433,9 @@ void Loop::Run() {
       SleepUntil(due(n), frequency);
       backend.Show();
     }
-    if (!padsOpen) {  // optional and slow to start: after the first frames are on screen
+    // Optional and slow to start: after the first frames are on screen, and not while the audio
+    // device opens (starting a subsystem is not safe from two threads at once).
+    if (!padsOpen && !EngineAudioOpening()) {
       padsOpen = true;
       SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
@@ -636,6 +639,7 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
     Loop loop{backend, events, onWindowEvent, {}};
     loop.Run();
     if (events.onExit) events.onExit();
+    EngineAudioOpen();  // the opening thread, if any, ends before the program does
     SetActiveBackend(nullptr);
   }
   if (renderer) SDL_DestroyRenderer(renderer);

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "engine/Audio.h"
 #include "engine/MixerApi.h"
@@ -20,6 +22,8 @@ constexpr int kChannels = 32, kMaxChannels = 128;
 
 struct AudioDevice {
   bool tried = false, open = false;
+  std::thread opening;  // opens the device apart from the game's thread until joined
+  std::atomic<bool> opened{false};  // the opening thread has finished
   const TMixerApi* mix = nullptr;  // set while the device is open
   int rate = 0;
   std::vector<THandle> owners;  // the sound each mixer channel last started
@@ -106,10 +110,9 @@ void Start(THandle handle, Sound& s, bool restart) {
 
 }  // namespace
 
-bool EngineAudioOpen() {
-  AudioDevice& d = Device();
-  if (d.tried || TheScene().headless) return d.open;
-  d.tried = true;
+namespace {
+
+bool OpenDevice(AudioDevice& d) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   std::string error;
   const TMixerApi* mix = MixerApi(error);
@@ -127,7 +130,36 @@ bool EngineAudioOpen() {
   return true;
 }
 
+}  // namespace
+
+void EngineAudioOpenInBackground() {
+  AudioDevice& d = Device();
+  if (d.tried || TheScene().headless || d.opening.joinable()) return;
+  d.opened = false;
+  d.opening = std::thread([&d] {
+    OpenDevice(d);
+    d.opened = true;
+  });
+}
+
+bool EngineAudioOpening() {
+  const AudioDevice& d = Device();
+  return d.opening.joinable() && !d.opened;
+}
+
+bool EngineAudioOpen() {
+  AudioDevice& d = Device();
+  if (d.opening.joinable()) {
+    d.opening.join();
+    d.tried = true;
+  }
+  if (d.tried || TheScene().headless) return d.open;
+  d.tried = true;
+  return OpenDevice(d);
+}
+
 int EngineAudioRate() {
+  if (Device().opening.joinable()) EngineAudioOpen();
   return Device().open ? Device().rate : 0;
 }
 

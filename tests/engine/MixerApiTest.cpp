@@ -75,9 +75,10 @@ TEST(MixerApi, ALibraryThatCannotServeGivesItsReasonAndAnEmptyTable) {
 }
 
 // Opens the device (SDL's dummy driver) with the mixer from `names` (the system's when empty) and
-// plays one of the game's sounds. Exits 0 when the device opened exactly when `expectOpen` says and
+// plays one of the game's sounds; with `background`, the opening starts on its own thread as the
+// window host starts it, and the first use waits for it. Exits 0 when the device opened exactly when `expectOpen` says and
 // the sound plays either way; else prints what went wrong and exits 1.
-[[noreturn]] void PlayWithMixer(const std::vector<std::string>& names, bool expectOpen) {
+[[noreturn]] void PlayWithMixer(const std::vector<std::string>& names, bool expectOpen, bool background) {
   auto fail = [](const char* why) {
     std::fprintf(stderr, "child: %s\n", why);
     std::exit(1);
@@ -85,8 +86,13 @@ TEST(MixerApi, ALibraryThatCannotServeGivesItsReasonAndAnEmptyTable) {
   if (!names.empty()) SetMixerLibraryNamesForTest(names);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   SetGameFolder(TW_GAME_DIR);
+  if (background) {
+    EngineAudioOpenInBackground();
+    EngineAudioOpenInBackground();  // a second start changes nothing
+  }
   if (EngineAudioOpen() != expectOpen) fail(expectOpen ? "the device did not open" : "the device opened");
   if (EngineAudioOpen() != expectOpen) fail("a second open changed its mind");
+  if (EngineAudioOpening()) fail("the device is still opening after its first use");
   if ((EngineAudioRate() > 0) != expectOpen) fail("the rate does not match the device");
   std::string error;
   if ((MixerApi(error) != nullptr) != expectOpen) fail("the mixer's table does not match the device");
@@ -100,14 +106,20 @@ TEST(MixerApi, ALibraryThatCannotServeGivesItsReasonAndAnEmptyTable) {
 
 TEST(MixerApiDeathTest, WithoutTheMixerTheGameSaysWhyAndPlaysSilently) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      PlayWithMixer({"libtw-no-such-mixer.so.0"}, false), ::testing::ExitedWithCode(0),
-      "tumblewick: no sound \\(SDL2_mixer could not be loaded: cannot load libtw-no-such-mixer\\.so\\.0");
+  for (bool background : {false, true}) {
+    EXPECT_EXIT(
+        PlayWithMixer({"libtw-no-such-mixer.so.0"}, false, background), ::testing::ExitedWithCode(0),
+        "tumblewick: no sound \\(SDL2_mixer could not be loaded: cannot load libtw-no-such-mixer\\.so\\.0")
+        << (background ? "opened in the background" : "opened at first use");
+  }
 }
 
 TEST(MixerApiDeathTest, WithTheSystemMixerTheDeviceOpens) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(PlayWithMixer({}, true), ::testing::ExitedWithCode(0), "");
+  for (bool background : {false, true}) {
+    EXPECT_EXIT(PlayWithMixer({}, true, background), ::testing::ExitedWithCode(0), "")
+        << (background ? "opened in the background" : "opened at first use");
+  }
 }
 
 }  // namespace
