@@ -52,6 +52,7 @@ bool ShowsGameNumbers() {
 }  // namespace
 
 void TMainForm::ThreeImpactRun() {
+  StartSoundsWhenReady();
   if (IntroCounter > 0) {
     RunIntro();
     return;

@@ -21,6 +21,8 @@ class TMainForm final : public TFormServices {
   // The engine's three events.
   void ThreeImpactInit();
   void ThreeImpactRun();
+  // The menu's sound and the scene's tune, made once the audio device that opens apart is ready.
+  void StartSoundsWhenReady();
   void ThreeImpactExit();
 
   // Runs the timers whose interval has passed; called before each frame.
@@ -58,6 +60,7 @@ class TMainForm final : public TFormServices {
   void RestoreAfterBossKey();
   std::string FCurrentTune;
   bool FActivated = false;
+  bool FSoundsPending = false;
   bool FWaitingForActivation = false;
   bool FStopping = false;
 };

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Packs.h"
 #include "core/Settings.h"
+#include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/ParticleSetUp.h"
@@ -17,6 +18,7 @@
 namespace {
 
 const char* const SpriteModel = "data\\sprite.x";
+const char* const MenuChangeSoundFile = "sound\\mainmenuchg.WAV";
 
 void DrawLoading() {
   iSpriteRender(LoadingSprite, -1);
@@ -244,12 +246,21 @@ void TMainForm::ThreeImpactInit() {
   DrawLoading();
   if (MenuScene) ShowMenuScene();
   ShowCursor();
-  MenuChangeSound = iSoundCreate("sound\\mainmenuchg.WAV", 0);
+  // While the audio device opens apart, the sounds wait for it (StartSounds) rather than the picture.
+  FSoundsPending = EngineAudioOpening();
+  if (!FSoundsPending) MenuChangeSound = iSoundCreate(MenuChangeSoundFile, 0);
   iSpriteHide(LoadingSprite);
   ShareScreen = new TShareScreen;
   ShareScreen->Load();
   if (GameOnScreen()) ShowGameSprites();
   if (IsInGameState(GameState)) ShowRestoredPictures();
-  PlayTuneOfScene(*this);
+  if (!FSoundsPending) PlayTuneOfScene(*this);
   PrepareIntro();
+}
+
+void TMainForm::StartSoundsWhenReady() {
+  if (!FSoundsPending || EngineAudioOpening()) return;
+  FSoundsPending = false;
+  MenuChangeSound = iSoundCreate(MenuChangeSoundFile, 0);
+  if (FCurrentTune.empty()) PlayTuneOfScene(*this);  // unless a scene has started its own meanwhile
 }
