@@ -10,8 +10,9 @@
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Draws the scene now and presents it (iSpriteRender).
-  virtual void RenderNow() = 0;
+  // Draws one sprite now, over black, and presents it (iSpriteRender: the loading picture kept up
+  // while the game loads; what else the scene holds waits for the next frame).
+  virtual void RenderNow(int32_t sprite) = 0;
   // Moves the pointer to (x, y), 0..1 from the left and top of the logical screen.
   virtual void WarpPointer(float x, float y) = 0;
   virtual void HideSystemPointer(bool hide) = 0;

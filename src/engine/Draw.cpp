@@ -101,6 +101,21 @@ void SceneRenderer::Draw() {
   DrawPrints();
 }
 
+void SceneRenderer::DrawOnly(int32_t handle) {
+  const auto& sprites = TheScene().sprites;
+  const auto it = sprites.find(handle);
+  const Sprite* sprite = it != sprites.end() && it->second.texture ? &it->second : nullptr;
+  if (onCanvas_) {
+    if (!canvas_) return;
+    SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
+    if (sprite) BlitSprite(*sprite);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (sprite) DrawSprite(*sprite);
+}
+
 void SceneRenderer::SortSprites() {
   sprites_.clear();
   for (const auto& [handle, sprite] : TheScene().sprites) {
@@ -599,8 +614,8 @@ void SceneRenderer::BlitPrint(const Print& print) {
   }
 }
 
-void iSpriteRender(THandle, int32_t) {
-  if (Backend* b = ActiveBackend()) b->RenderNow();
+void iSpriteRender(THandle sprite, int32_t) {
+  if (Backend* b = ActiveBackend()) b->RenderNow(sprite);
 }
 
 bool EngineScreenshot(const std::string& pngFile) {

@@ -32,6 +32,8 @@ class SceneRenderer {
   // Draws sprites (by priority, then creation) with the particles among them, then prints, over
   // black.
   void Draw();
+  // Draws only `sprite` (shown or not), over black; a handle that names no sprite leaves black.
+  void DrawOnly(int32_t sprite);
   // The surface drawn into (canvas mode); it may change (the window's surface after a resize).
   SDL_Surface* Canvas() const { return canvas_; }
   void SetCanvas(SDL_Surface* target);

@@ -17,7 +17,7 @@ class HeadlessBackend : public Backend {
     if (surface_) SDL_FreeSurface(surface_);
   }
 
-  void RenderNow() override { ++renders; }
+  void RenderNow(int32_t) override { ++renders; }
   void WarpPointer(float x, float y) override {
     pointerX = x * 32 - 16;
     pointerY = 12 - y * 24;

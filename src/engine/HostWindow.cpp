@@ -108,9 +108,9 @@ class WindowBackend : public Backend {
     if (canvas_) SDL_FreeSurface(canvas_);
   }
 
-  void RenderNow() override {
+  void RenderNow(int32_t sprite) override {
     SDL_PumpEvents();  // keeps the window answering during long set-up; the events wait in the queue
-    Present();
+    if (Prepare(sprite)) Show();
   }
   void WarpPointer(float x, float y) override {
     PictureBox box = Letterbox(false);
@@ -138,12 +138,12 @@ class WindowBackend : public Backend {
   bool Screenshot(const std::string& pngFile) override;
   bool DrawsOnCpu() const { return !renderer_; }
 
-  // Draws the next picture without showing it yet; false when there is nothing to show (the window
-  // is minimised or hidden, or has no surface).
-  bool Prepare() {
+  // Draws the next picture without showing it yet (the scene, or only `sprite`); false when there
+  // is nothing to show (the window is minimised or hidden, or has no surface).
+  bool Prepare(int32_t sprite = 0) {
     prepared_ = false;
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
-    prepared_ = renderer_ ? DrawWithRenderer() : DrawOnCanvas();
+    prepared_ = renderer_ ? DrawWithRenderer(sprite) : DrawOnCanvas(sprite);
     return prepared_;
   }
 
@@ -174,15 +174,22 @@ class WindowBackend : public Backend {
   }
 
  private:
-  bool DrawWithRenderer() {
-    if (!target_ || DrawsOneToOne()) {
+  void DrawScene(int32_t sprite) {
+    if (sprite)
+      scene_->DrawOnly(sprite);
+    else
       scene_->Draw();
+  }
+
+  bool DrawWithRenderer(int32_t sprite = 0) {
+    if (!target_ || DrawsOneToOne()) {
+      DrawScene(sprite);
     } else {
       PictureBox box = Letterbox(true);
       FitTarget(box);
       SDL_SetRenderTarget(renderer_, target_);
       SDL_RenderSetScale(renderer_, float(targetFactor_), float(targetFactor_));
-      scene_->Draw();
+      DrawScene(sprite);
       SDL_SetRenderTarget(renderer_, nullptr);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
@@ -195,7 +202,7 @@ class WindowBackend : public Backend {
   // A window surface of exactly the picture's size is drawn into directly; any other size gets the
   // picture drawn apart and stretched into it: by whole pixels when the size is a whole multiple
   // (sharp, and cheaper), smoothed otherwise, between black bars when it does not fill the window.
-  bool DrawOnCanvas() {
+  bool DrawOnCanvas(int32_t sprite = 0) {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (!window) return false;
     const bool direct = window->w == kScreenW && window->h == kScreenH;
@@ -205,7 +212,7 @@ class WindowBackend : public Backend {
       if (!canvas_) return false;
     }
     scene_->SetCanvas(direct ? window : canvas_);
-    scene_->Draw();
+    DrawScene(sprite);
     if (!direct) {
       PictureBox f = Letterbox(true);
       SDL_Rect box{int(f.x), int(f.y), int(f.w), int(f.h)};

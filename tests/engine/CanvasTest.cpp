@@ -1,6 +1,7 @@
 // Drawing on the CPU: pictures scaled once and kept per size and flip, nothing drawn under an opaque
 // picture in front, and particles as small blits.
 #include "EngineTestSupport.h"
+#include "engine/Draw.h"
 #include "engine/Scene.h"
 
 using CanvasTest = EngineTest;
@@ -122,4 +123,39 @@ TEST_F(CanvasTest, PicturesAreDecodedAheadShownFirst) {
   EXPECT_TRUE(decoded(hidden));
   EXPECT_FALSE(DecodeOnePicture());
   EXPECT_FALSE(decoded(loose) || decoded(large));
+}
+
+// iSpriteRender's picture drawn at once: only that sprite over black, whatever else the scene
+// shows behind or in front of it; a handle naming no sprite gives black.
+TEST_F(CanvasTest, DrawingOneSpriteLeavesTheRestOfTheSceneOut) {
+  WritePng("data/red.png", kRed);
+  WritePng("data/green.png", kGreen);
+  WritePng("data/blue.png", kBlue);
+  ShownSprite(iTextureCreate("data\\red.png"), {-8, 6}, {2, 2}, 2);  // behind
+  THandle loading = ShownSprite(iTextureCreate("data\\green.png"), {0, 0}, {4, 4}, 1);
+  ShownSprite(iTextureCreate("data\\blue.png"), {0, 0}, {1, 1}, 0);  // in front
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(canvas, nullptr);
+  auto at = [canvas](float x, float y) {
+    const int px = int((x + 16) * 25), py = int((12 - y) * 25);
+    const Uint32 pixel = static_cast<const Uint32*>(canvas->pixels)[py * (canvas->pitch / 4) + px];
+    Rgba c{};
+    SDL_GetRGBA(pixel, canvas->format, &c.r, &c.g, &c.b, &c.a);
+    c.a = 255;
+    return c;
+  };
+  {
+    SceneRenderer scene(canvas);
+    scene.Draw();
+    EXPECT_EQ(at(0, 0), kBlue);  // the whole scene, as a frame draws it
+    EXPECT_EQ(at(-8, 6), kRed);
+    scene.DrawOnly(loading);
+    EXPECT_EQ(at(0, 0), kGreen);
+    EXPECT_EQ(at(3, 3), kGreen);
+    EXPECT_EQ(at(-8, 6), kBlack);
+    EXPECT_EQ(at(6, -6), kBlack);
+    scene.DrawOnly(loading + 1000);
+    EXPECT_EQ(at(0, 0), kBlack);
+  }
+  SDL_FreeSurface(canvas);
 }
