@@ -14,19 +14,9 @@
 #include "engine/Engine.h"
 #include "engine/MixerApi.h"
 #include "engine/Paths.h"
+#include "helpers/OtherLibrary.h"
 
 namespace {
-
-// A library that loads everywhere SDL2_mixer could but has none of its functions: SDL2 itself.
-std::string SdlLibraryName() {
-#if defined(_WIN32)
-  return "SDL2.dll";
-#elif defined(__APPLE__)
-  return "libSDL2-2.0.0.dylib";
-#else
-  return "libSDL2-2.0.so.0";
-#endif
-}
 
 std::vector<std::pair<const char*, bool>> Resolved(const TMixerApi& api) {
   return {{"Mix_OpenAudio", api.OpenAudio != nullptr},

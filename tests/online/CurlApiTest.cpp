@@ -12,22 +12,11 @@
 #include <vector>
 
 #include "TestServers.h"
+#include "helpers/OtherLibrary.h"
 #include "online/CurlApi.h"
 #include "online/HttpGet.h"
 
 namespace {
-
-// A library that loads everywhere libcurl could but has none of its functions: SDL2, which the game
-// links.
-std::string SdlLibraryName() {
-#if defined(_WIN32)
-  return "SDL2.dll";
-#elif defined(__APPLE__)
-  return "libSDL2-2.0.0.dylib";
-#else
-  return "libSDL2-2.0.so.0";
-#endif
-}
 
 std::vector<std::pair<const char*, bool>> Resolved(const TCurlApi& api) {
   return {{"curl_global_init", api.global_init != nullptr},
