@@ -105,19 +105,37 @@ __attribute__((target("avx2"))) void AddLight8(const SDL_Surface* picture, SDL_S
   }
 }
 
+// Four pixels of each half of a group as 16-bit lanes, source over canvas.
+__attribute__((target("avx2"))) inline __m256i Over4(__m256i s16, __m256i d16, __m256i colour, __m256i fade,
+                                                     bool plain) {
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i a =
+      _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i keep =
+      _mm256_sub_epi16(full, _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, fade), full), 8));
+  const __m256i lit = plain ? s16 : _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, colour), full), 8);
+  const __m256i under = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d16, keep), full), 8);
+  return _mm256_add_epi16(lit, under);
+}
+
 __attribute__((target("avx2"))) void LayOver8(const SDL_Surface* picture, SDL_Surface* canvas,
                                               const Span& span, int x, int y, const uint32_t k[3],
                                               uint8_t alpha, bool plain) {
   const __m256i colour = _mm256_setr_epi16(int16_t(k[0]), int16_t(k[1]), int16_t(k[2]), 0, int16_t(k[0]),
                                            int16_t(k[1]), int16_t(k[2]), 0, int16_t(k[0]), int16_t(k[1]),
                                            int16_t(k[2]), 0, int16_t(k[0]), int16_t(k[1]), int16_t(k[2]), 0);
-  const __m256i fade = _mm256_set1_epi16(alpha), full = _mm256_set1_epi16(255), zero = _mm256_setzero_si256();
+  const __m256i fade = _mm256_set1_epi16(alpha), zero = _mm256_setzero_si256();
   const __m256i highByte = _mm256_set1_epi32(int32_t(0xFF000000u));
   const int n = span.x1 - span.x0;
   const __m256i tail = FirstLanes(n % 8);
   for (int py = span.y0; py < span.y1; ++py) {
     const uint32_t* s = Row(picture, py - y) + (span.x0 - x);
     uint32_t* d = Row(canvas, py) + span.x0;
+    // The canvas row below is far from this one in memory: asked for now, it is there when needed.
+    if (py + 1 < span.y1) {
+      const char* next = reinterpret_cast<const char*>(Row(canvas, py + 1) + span.x0);
+      for (int b = 0; b < n * 4; b += 64) _mm_prefetch(next + b, _MM_HINT_T0);
+    }
     for (int i = 0; i < n; i += 8) {
       const bool whole = i + 8 <= n;
       const __m256i sp = Load8(s + i, whole, tail);
@@ -129,21 +147,12 @@ __attribute__((target("avx2"))) void LayOver8(const SDL_Surface* picture, SDL_Su
         continue;
       }
       const __m256i dv = Load8(d + i, whole, tail);
-      const __m256i s16[2] = {_mm256_unpacklo_epi8(sp, zero), _mm256_unpackhi_epi8(sp, zero)};
-      const __m256i d16[2] = {_mm256_unpacklo_epi8(dv, zero), _mm256_unpackhi_epi8(dv, zero)};
-      __m256i sum[2];
-      for (int h = 0; h < 2; ++h) {
-        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16[h], _MM_SHUFFLE(3, 3, 3, 3)),
-                                                 _MM_SHUFFLE(3, 3, 3, 3));
-        const __m256i keep =
-            _mm256_sub_epi16(full, _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, fade), full), 8));
-        const __m256i lit =
-            plain ? s16[h] : _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16[h], colour), full), 8);
-        const __m256i under = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d16[h], keep), full), 8);
-        sum[h] = _mm256_add_epi16(lit, under);
-      }
+      const __m256i low =
+          Over4(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dv, zero), colour, fade, plain);
+      const __m256i high =
+          Over4(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dv, zero), colour, fade, plain);
       // The canvas keeps its own top byte (alpha or unused).
-      const __m256i out = _mm256_or_si256(_mm256_andnot_si256(highByte, _mm256_packus_epi16(sum[0], sum[1])),
+      const __m256i out = _mm256_or_si256(_mm256_andnot_si256(highByte, _mm256_packus_epi16(low, high)),
                                           _mm256_and_si256(highByte, dv));
       Store8(d + i, out, whole, tail);
     }
