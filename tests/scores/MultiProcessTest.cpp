@@ -173,8 +173,8 @@ TEST(ScoresRestart, TheDatabaseRestartedUnderLoadGives503ThenServesAgainWithin5s
   TServerProcess a(arguments, (dir / "a.log").string()), b(arguments, (dir / "b.log").string());
   ASSERT_TRUE(a.Started() && b.Started()) << a.Log() << b.Log();
 
-  // Phase 0: up; 1: stopped; 2: started again. Each reply is counted by the phase it was asked and
-  // answered in, and by status.
+  // Phase 0: up; 1: stopped; 2: starting again and up. Each reply is counted by the phase it was
+  // asked and answered in, and by status.
   std::atomic<int> phase{0};
   std::atomic<bool> quit{false};
   std::mutex lock;
@@ -219,9 +219,11 @@ TEST(ScoresRestart, TheDatabaseRestartedUnderLoadGives503ThenServesAgainWithin5s
   EXPECT_TRUE(waitFor([&] { return refused >= 20; }, 20)) << "no 503 while the database is down";
   // A third server started now waits for the database.
   TServerProcess late(arguments, (dir / "late.log").string(), 0);
+  // Phase 2 begins as the database starts: a reply while the script is still returning may come
+  // from the database already up, and is no reply "while it was down".
+  phase = 2;
   ASSERT_TRUE(cluster.Script("resume"));
   const auto back = Clock::now();
-  phase = 2;
   EXPECT_TRUE(waitFor(
       [&] {
         std::lock_guard<std::mutex> guard(lock);
