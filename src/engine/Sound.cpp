@@ -138,6 +138,7 @@ void EngineAudioOpenInBackground() {
   d.opened = false;
   d.opening = std::thread([&d] {
     OpenDevice(d);
+    SDL_TLSCleanup();  // SDL's per-thread state (its error text) goes with the thread
     d.opened = true;
   });
 }
