@@ -81,26 +81,30 @@ bool Bmp(const uint8_t* p, size_t size, TPictureHeader& h) {
   return true;
 }
 
-// The screen size and the first image's size, whichever is larger.
-bool Gif(const uint8_t* p, size_t size, TPictureHeader& h) {
-  if (size < 13) return false;
-  h.width = Le16(p + 6);
-  h.height = Le16(p + 8);
+// Where the first image descriptor of a GIF starts (after the screen descriptor, its colour table
+// and any extensions), 0 when the bytes end or hold anything else first.
+size_t GifFirstImage(const uint8_t* p, size_t size) {
+  if (size < 13) return 0;
   size_t at = 13;
   if (p[10] & 0x80) at += 3u << ((p[10] & 7) + 1);  // global colour table
   while (at < size) {
-    if (p[at] == 0x2C) {  // image descriptor
-      if (at + 9 > size) return false;
-      h.width = std::max(h.width, Le16(p + at + 5));
-      h.height = std::max(h.height, Le16(p + at + 7));
-      return true;
-    }
-    if (p[at] != 0x21) return false;  // only extensions may come before the first image
+    if (p[at] == 0x2C) return at + 10 <= size ? at : 0;
+    if (p[at] != 0x21) return 0;  // only extensions may come before the first image
     at += 2;
     while (at < size && p[at] != 0) at += size_t(p[at]) + 1;
     ++at;
   }
-  return false;
+  return 0;
+}
+
+// The screen size and the first image's size, whichever is larger; a first image with no pixels
+// is damaged.
+bool Gif(const uint8_t* p, size_t size, TPictureHeader& h) {
+  const size_t at = GifFirstImage(p, size);
+  if (at == 0 || Le16(p + at + 5) == 0 || Le16(p + at + 7) == 0) return false;
+  h.width = std::max(Le16(p + 6), Le16(p + at + 5));
+  h.height = std::max(Le16(p + 8), Le16(p + at + 7));
+  return true;
 }
 
 bool Qoi(const uint8_t* p, size_t size, TPictureHeader& h) {
@@ -185,4 +189,16 @@ bool ReadPictureHeader(const void* data, size_t size, TPictureHeader& header) {
 bool PictureSizeAcceptable(const TPictureHeader& header) {
   return header.format != TPictureFormat::Unknown && header.width > 0 && header.height > 0 &&
          header.width <= kMaxPictureSide && header.height <= kMaxPictureSide;
+}
+
+size_t GifFirstImageEnd(const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t at = GifFirstImage(p, size);
+  if (at == 0) return 0;
+  const uint8_t flags = p[at + 9];
+  at += 10;
+  if (flags & 0x80) at += 3u << ((flags & 7) + 1);  // local colour table
+  ++at;                                              // the LZW code size
+  while (at < size && p[at] != 0) at += size_t(p[at]) + 1;
+  return at < size ? at + 1 : 0;
 }

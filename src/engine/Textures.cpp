@@ -98,6 +98,14 @@ SDL_Surface* Decode(const void* data, size_t size) {
     std::vector<uint8_t> rgba;
     return DecodeDds(data, size, w, h, rgba) ? SurfaceFromRgba(w, h, rgba) : nullptr;
   }
+  if (header.format == TPictureFormat::Gif) {
+    // The first image alone, closed by a trailer.
+    const size_t end = GifFirstImageEnd(data, size);
+    if (end == 0) return nullptr;
+    std::vector<uint8_t> first(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + end);
+    first.push_back(0x3B);
+    return DecodeWithSdlImage(first.data(), first.size(), header.format);
+  }
   return DecodeWithSdlImage(data, size, header.format);
 }
 

@@ -279,3 +279,39 @@ TEST_F(FilesTest, AParticleTextureIsReadOncePerFile) {
     EXPECT_EQ(TheScene().systems.at(iParticleCreate("data\\broken.dds", 1)).picture, nullptr);
   EXPECT_EQ(EngineFilesRead(), before + 3);
 }
+
+// A GIF's decoder passes over an image it cannot read and goes on to the next, whose size no
+// header check saw: only the first image's bytes reach it, and a first image without pixels is
+// damaged. (Found by fuzzing: a first image 0 pixels wide, then one of 55354 x 51712.)
+TEST_F(FilesTest, OnlyTheFirstImageOfAGifIsDecoded) {
+  // One red pixel: screen and image 1 x 1, a two-colour table, LZW data, trailer.
+  const Bytes pixel = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+                       0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+  const size_t trailer = pixel.size() - 1;
+  Bytes giant(10);
+  giant[0] = 0x2C;
+  PutLe(giant, 5, 55354, 2);
+  PutLe(giant, 7, 51712, 2);
+  giant = Concat(giant, Bytes{2, 2, 0x44, 0x01, 0, 0x3B});
+  Bytes zeroWide = Cut(pixel, trailer);
+  PutLe(zeroWide, 24, 0, 2);  // the first image's width
+  zeroWide = Concat(zeroWide, giant);
+  const struct {
+    const char* what;
+    Bytes bytes;
+    size_t firstEnd;  // GifFirstImageEnd
+    bool decoded;
+  } cases[] = {
+      {"one pixel", pixel, trailer, true},
+      {"one pixel, then a giant image", Concat(Cut(pixel, trailer), giant), trailer, true},
+      {"a first image without pixels, then a giant one", zeroWide, trailer, false},
+      {"cut inside the first image's data", Cut(pixel, 32), 0, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GifFirstImageEnd(c.bytes.data(), c.bytes.size()), c.firstEnd) << c.what;
+    const THandle texture = iTextureCreateFromMemory(c.bytes.data(), int32_t(c.bytes.size()), 0);
+    EXPECT_EQ(texture != 0, c.decoded) << c.what;
+  }
+  TPictureHeader header;
+  EXPECT_FALSE(ReadPictureHeader(zeroWide.data(), zeroWide.size(), header));
+}
