@@ -282,7 +282,8 @@ TEST_F(FilesTest, AParticleTextureIsReadOncePerFile) {
 
 // A GIF's decoder passes over an image it cannot read and goes on to the next, whose size no
 // header check saw: only the first image's bytes reach it, and a first image without pixels is
-// damaged. (Found by fuzzing: a first image 0 pixels wide, then one of 55354 x 51712.)
+// damaged, as is one whose data the decoder would refuse. (Found by fuzzing: a first image 0 pixels
+// wide, then one of 55354 x 51712.)
 TEST_F(FilesTest, OnlyTheFirstImageOfAGifIsDecoded) {
   // One red pixel: screen and image 1 x 1, a two-colour table, LZW data, trailer.
   const Bytes pixel = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
@@ -296,6 +297,10 @@ TEST_F(FilesTest, OnlyTheFirstImageOfAGifIsDecoded) {
   Bytes zeroWide = Cut(pixel, trailer);
   PutLe(zeroWide, 24, 0, 2);  // the first image's width
   zeroWide = Concat(zeroWide, giant);
+  // The decoder refuses a code size over 12 and reads on through the image's data, where a byte 0x2C
+  // would start an image of any size. (Found by fuzzing too: 65081 x 57041.)
+  Bytes codeSize13 = pixel;
+  codeSize13[29] = 13;
   const struct {
     const char* what;
     Bytes bytes;
@@ -306,6 +311,7 @@ TEST_F(FilesTest, OnlyTheFirstImageOfAGifIsDecoded) {
       {"one pixel, then a giant image", Concat(Cut(pixel, trailer), giant), trailer, true},
       {"a first image without pixels, then a giant one", zeroWide, trailer, false},
       {"cut inside the first image's data", Cut(pixel, 32), 0, false},
+      {"an LZW code size over 12", codeSize13, 0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GifFirstImageEnd(c.bytes.data(), c.bytes.size()), c.firstEnd) << c.what;
