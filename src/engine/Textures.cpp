@@ -98,14 +98,9 @@ SDL_Surface* Decode(const void* data, size_t size) {
     std::vector<uint8_t> rgba;
     return DecodeDds(data, size, w, h, rgba) ? SurfaceFromRgba(w, h, rgba) : nullptr;
   }
-  if (header.format == TPictureFormat::Gif) {
-    // The first image alone, closed by a trailer.
-    const size_t end = GifFirstImageEnd(data, size);
-    if (end == 0) return nullptr;
-    std::vector<uint8_t> first(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + end);
-    first.push_back(0x3B);
-    return DecodeWithSdlImage(first.data(), first.size(), header.format);
-  }
+  // SDL_image's GIF decoder frees a pointer it never allocated on some damaged data (found by
+  // fuzzing, with the first image alone given to it): no GIF is decoded. None of our pictures is one.
+  if (header.format == TPictureFormat::Gif) return nullptr;
   return DecodeWithSdlImage(data, size, header.format);
 }
 

@@ -280,11 +280,11 @@ TEST_F(FilesTest, AParticleTextureIsReadOncePerFile) {
   EXPECT_EQ(EngineFilesRead(), before + 3);
 }
 
-// A GIF's decoder passes over an image it cannot read and goes on to the next, whose size no
-// header check saw: only the first image's bytes reach it, and a first image without pixels is
-// damaged, as is one whose data the decoder would refuse. (Found by fuzzing: a first image 0 pixels
-// wide, then one of 55354 x 51712.)
-TEST_F(FilesTest, OnlyTheFirstImageOfAGifIsDecoded) {
+// GIFs are not decoded: SDL_image's decoder passes over an image it cannot read and goes on to the
+// next, whose size no header check saw, and frees a pointer it never allocated on some damaged data
+// (all found by fuzzing). The header reader still finds where the first image ends and refuses a
+// first image without pixels or with a code size the decoder would refuse.
+TEST_F(FilesTest, GifsAreRefusedAndTheirFirstImageIsBounded) {
   // One red pixel: screen and image 1 x 1, a two-colour table, LZW data, trailer.
   const Bytes pixel = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
                        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
@@ -307,8 +307,8 @@ TEST_F(FilesTest, OnlyTheFirstImageOfAGifIsDecoded) {
     size_t firstEnd;  // GifFirstImageEnd
     bool decoded;
   } cases[] = {
-      {"one pixel", pixel, trailer, true},
-      {"one pixel, then a giant image", Concat(Cut(pixel, trailer), giant), trailer, true},
+      {"one pixel", pixel, trailer, false},
+      {"one pixel, then a giant image", Concat(Cut(pixel, trailer), giant), trailer, false},
       {"a first image without pixels, then a giant one", zeroWide, trailer, false},
       {"cut inside the first image's data", Cut(pixel, 32), 0, false},
       {"an LZW code size over 12", codeSize13, 0, false},
