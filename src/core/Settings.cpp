@@ -176,6 +176,7 @@ void ReadStartupFiles() {
 // Each write takes the values in memory now, which are those read or defaulted unless the player
 // has changed them since.
 void WriteStartupFiles() {
+  if (PendingWrites().empty()) return;  // every run event asks; nearly always nothing is left
   std::vector<void (*)()> writes;
   writes.swap(PendingWrites());
   for (auto write : writes) KeepGoingOnFileErrors(write);
