@@ -59,23 +59,38 @@ std::vector<std::string> SplitParts(const std::string& name) {
   return parts;
 }
 
+// dir + "/" + part, as fs::path's "/" would join them.
+void AppendPart(std::string& path, const std::string& part) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += part;
+}
+
+// The path is built as a string: joining fs::path values parses the whole path again at every part,
+// which made a name of many parts ("./" or "../" repeated) cost time in the square of its length.
 std::string ResolveUnder(const std::string& root, const std::string& gameName) {
   bool absolute = !gameName.empty() && (gameName[0] == '/' || gameName[0] == '\\');
-  fs::path path = absolute ? fs::path("/") : fs::path(root);
+  std::string path = absolute ? std::string("/") : root;
   bool matching = true;  // once a part is missing, the rest cannot exist either
+  std::string candidate;
   for (const std::string& part : SplitParts(gameName)) {
-    std::error_code ec;
-    if (matching && part != "." && part != ".." && !fs::exists(path / part, ec)) {
-      std::string match = MatchIgnoringCase(path, part);
-      if (!match.empty()) {
-        path /= match;
-        continue;
+    // A name part holding a NUL byte names no file: the system would see it cut short there.
+    if (part.find('\0') != std::string::npos) matching = false;
+    if (matching && part != "." && part != "..") {
+      candidate = path;
+      AppendPart(candidate, part);
+      std::error_code ec;
+      if (!fs::exists(candidate, ec)) {
+        std::string match = MatchIgnoringCase(path, part);
+        if (!match.empty()) {
+          AppendPart(path, match);
+          continue;
+        }
+        matching = false;
       }
-      matching = false;
     }
-    path /= part;
+    AppendPart(path, part);
   }
-  return path.string();
+  return path;
 }
 
 // An installed copy sits at PREFIX/share/tumblewick, whatever the prefix.
@@ -161,9 +176,12 @@ std::string ResolveUserPath(const std::string& gameName) {
 
 namespace {
 
-// No absolute name, no drive letter (nor any other colon), no way up: "\etc", "C:\x", "..\..\x".
+// No absolute name, no drive letter (nor any other colon), no way up: "\etc", "C:\x", "..\..\x";
+// no NUL byte, which would cut the name short where the system reads it.
 bool PlainRelativeName(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
+  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return false;
   const std::vector<std::string> parts = SplitParts(name);
   return !parts.empty() &&
          std::none_of(parts.begin(), parts.end(), [](const std::string& p) { return p == ".."; });

@@ -170,6 +170,11 @@ TEST_F(ShareScreenTest, NamesLeadingOutOfTheGameFolderDisableTheScreen) {
       {"an absolute target", Replace(kTwoButtons, "wdata\\site.url", (Dir / "wdata/site.url").string()),
        false},
       {"a target up two folders", Replace(kTwoButtons, "wdata\\site.url", "..\\..\\site.url"), false},
+      // The system would read the name only up to the NUL byte: "data\Sun.png", a good picture.
+      {"a background cut by a NUL byte",
+       Replace(kTwoButtons, background, std::string("data\\Sun.png\0x\n9", 16)), false, true},
+      {"a target cut by a NUL byte",
+       Replace(kTwoButtons, "wdata\\site.url", std::string("wdata\\site.url\0x", 16)), false},
       {"a link that stays inside", Replace(kTwoButtons, "wdata\\site.url", "wdata\\sub\\inside.url"), true},
       {"a web address", Replace(kTwoButtons, "wdata\\site.url", "https://tumblewick.example/more"), true},
       {"a plain web address", Replace(kTwoButtons, "wdata\\site.url", "HTTP://tumblewick.example"), true},
