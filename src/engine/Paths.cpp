@@ -46,16 +46,12 @@ std::string MatchIgnoringCase(const fs::path& dir, const std::string& part) {
 
 std::vector<std::string> SplitParts(const std::string& name) {
   std::vector<std::string> parts;
-  std::string part;
-  for (char c : name) {
-    if (c == '\\' || c == '/') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
+  for (size_t start = 0; start < name.size();) {
+    size_t end = name.find_first_of("\\/", start);
+    if (end == std::string::npos) end = name.size();
+    if (end > start) parts.emplace_back(name, start, end - start);
+    start = end + 1;
   }
-  if (!part.empty()) parts.push_back(part);
   return parts;
 }
 
@@ -69,10 +65,19 @@ void AppendPart(std::string& path, const std::string& part) {
 // which made a name of many parts ("./" or "../" repeated) cost time in the square of its length.
 std::string ResolveUnder(const std::string& root, const std::string& gameName) {
   bool absolute = !gameName.empty() && (gameName[0] == '/' || gameName[0] == '\\');
-  std::string path = absolute ? std::string("/") : root;
+  const std::vector<std::string> parts = SplitParts(gameName);
+  const std::string start = absolute ? std::string("/") : root;
+  std::string path = start;
+  // Most names are written as the files are: one look at the whole path instead of one per part.
+  if (gameName.find('\0') == std::string::npos) {
+    for (const std::string& part : parts) AppendPart(path, part);
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+    path = start;
+  }
   bool matching = true;  // once a part is missing, the rest cannot exist either
   std::string candidate;
-  for (const std::string& part : SplitParts(gameName)) {
+  for (const std::string& part : parts) {
     // A name part holding a NUL byte names no file: the system would see it cut short there.
     if (part.find('\0') != std::string::npos) matching = false;
     if (matching && part != "." && part != "..") {

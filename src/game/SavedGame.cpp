@@ -175,27 +175,28 @@ bool SplitRecords(const char* name, const std::vector<uint8_t>& bytes, size_t re
   return true;
 }
 
+// The fault's text is made only when a check fails: a walker alone has hundreds of numbers to check.
 class TChecker {
  public:
   explicit TChecker(std::string& fault) : FFault(fault) {}
   bool Ok() const { return FOk; }
-  void Require(bool condition, const std::string& what) {
+  void Require(bool condition, const char* what, const char* fault = "") {
     if (condition || !FOk) return;
     FOk = false;
-    FFault = what;
+    FFault = std::string(what) + fault;
   }
-  void Coordinate(double value, const std::string& what) {
-    Require(std::isfinite(value) && std::fabs(value) <= kFarOutside,
-            what + " is not a place on the playfield");
+  void Coordinate(double value, const char* what) {
+    Require(std::isfinite(value) && std::fabs(value) <= kFarOutside, what,
+            " is not a place on the playfield");
   }
-  void HalfSize(double value, const std::string& what) {
-    Require(std::isfinite(value) && value > 0 && value <= kFarOutside, what + " is not a size");
+  void HalfSize(double value, const char* what) {
+    Require(std::isfinite(value) && value > 0 && value <= kFarOutside, what, " is not a size");
   }
-  void Timer(double value, const std::string& what) {
-    Require(std::isfinite(value) && std::fabs(value) <= kLongestTimer, what + " is not a timer value");
+  void Timer(double value, const char* what) {
+    Require(std::isfinite(value) && std::fabs(value) <= kLongestTimer, what, " is not a timer value");
   }
-  void Range(int64_t value, int64_t low, int64_t high, const std::string& what) {
-    Require(value >= low && value <= high, what + " is out of range");
+  void Range(int64_t value, int64_t low, int64_t high, const char* what) {
+    Require(value >= low && value <= high, what, " is out of range");
   }
 
  private:
