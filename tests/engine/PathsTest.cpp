@@ -41,6 +41,9 @@ TEST_F(PathsTest, ResolvesBackslashesAndCaseAndKeepsMissingParts) {
       {"data2\\_FONT\\comic sans ms.wid", "Data2/_font/Comic Sans MS.wid"},
       {"data/records.dat", "data/records.dat"},              // missing file: the path a writer creates
       {"DATA\\Missing\\Game.dat", "data/Missing/Game.dat"},  // existing parts matched, the rest kept
+      {"data\\.\\SANDCLOCK.DAT", "data/./Sandclock.dat"},    // "." and ".." are kept as written
+      {"DATA\\..\\Sound\\.\\.\\MainMenuChg.wav", "data/../sound/././mainmenuchg.wav"},
+      {"Missing\\..\\data\\sandclock.dat", "Missing/../data/sandclock.dat"},  // nothing after a missing part
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fs::path(ResolvePath(c.name)), root_ / c.expected) << c.name;
