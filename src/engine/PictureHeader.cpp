@@ -190,21 +190,3 @@ bool PictureSizeAcceptable(const TPictureHeader& header) {
   return header.format != TPictureFormat::Unknown && header.width > 0 && header.height > 0 &&
          header.width <= kMaxPictureSide && header.height <= kMaxPictureSide;
 }
-
-// The largest LZW code size of GIF data (codes of 12 bits at most).
-constexpr uint8_t kMaxGifCodeSize = 12;
-
-size_t GifFirstImageEnd(const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  size_t at = GifFirstImage(p, size);
-  if (at == 0) return 0;
-  const uint8_t flags = p[at + 9];
-  at += 10;
-  if (flags & 0x80) at += 3u << ((flags & 7) + 1);  // local colour table
-  // A code size the decoder refuses would make it pass over this image and read on through its
-  // data, taking any byte 0x2C there for the start of another image of any size.
-  if (at >= size || p[at] > kMaxGifCodeSize) return 0;
-  ++at;
-  while (at < size && p[at] != 0) at += size_t(p[at]) + 1;
-  return at < size ? at + 1 : 0;
-}

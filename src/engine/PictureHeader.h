@@ -21,8 +21,3 @@ bool ReadPictureHeader(const void* data, size_t size, TPictureHeader& header);
 
 // A header we read, of a picture no wider or taller than kMaxPictureSide and not empty.
 bool PictureSizeAcceptable(const TPictureHeader& header);
-
-// Where the data of a GIF's first image ends (past its terminating block), 0 when the bytes end
-// before or its LZW code size is over 12. A decoder that passes over an image it cannot read and goes
-// on to the next is given the bytes up to here only: the later images' sizes are never checked.
-size_t GifFirstImageEnd(const void* data, size_t size);

@@ -246,7 +246,7 @@ void TMainForm::ThreeImpactInit() {
   DrawLoading();
   if (MenuScene) ShowMenuScene();
   ShowCursor();
-  // While the audio device opens apart, the sounds wait for it (StartSounds) rather than the picture.
+  // While the audio device opens apart, the sounds wait for it (StartSoundsWhenReady), not the picture.
   FSoundsPending = EngineAudioOpening();
   if (!FSoundsPending) MenuChangeSound = iSoundCreate(MenuChangeSoundFile, 0);
   iSpriteHide(LoadingSprite);

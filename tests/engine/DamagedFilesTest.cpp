@@ -282,12 +282,13 @@ TEST_F(FilesTest, AParticleTextureIsReadOncePerFile) {
 
 // GIFs are not decoded: SDL_image's decoder passes over an image it cannot read and goes on to the
 // next, whose size no header check saw, and frees a pointer it never allocated on some damaged data
-// (all found by fuzzing). The header reader still finds where the first image ends and refuses a
-// first image without pixels or with a code size the decoder would refuse.
-TEST_F(FilesTest, GifsAreRefusedAndTheirFirstImageIsBounded) {
+// (all found by fuzzing). The header reader still refuses a first image without pixels.
+TEST_F(FilesTest, GifsAreRefusedWhateverTheyHold) {
   // One red pixel: screen and image 1 x 1, a two-colour table, LZW data, trailer.
+  // clang-format off
   const Bytes pixel = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
                        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+  // clang-format on
   const size_t trailer = pixel.size() - 1;
   Bytes giant(10);
   giant[0] = 0x2C;
@@ -304,19 +305,16 @@ TEST_F(FilesTest, GifsAreRefusedAndTheirFirstImageIsBounded) {
   const struct {
     const char* what;
     Bytes bytes;
-    size_t firstEnd;  // GifFirstImageEnd
-    bool decoded;
   } cases[] = {
-      {"one pixel", pixel, trailer, false},
-      {"one pixel, then a giant image", Concat(Cut(pixel, trailer), giant), trailer, false},
-      {"a first image without pixels, then a giant one", zeroWide, trailer, false},
-      {"cut inside the first image's data", Cut(pixel, 32), 0, false},
-      {"an LZW code size over 12", codeSize13, 0, false},
+      {"one pixel", pixel},
+      {"one pixel, then a giant image", Concat(Cut(pixel, trailer), giant)},
+      {"a first image without pixels, then a giant one", zeroWide},
+      {"cut inside the first image's data", Cut(pixel, 32)},
+      {"an LZW code size over 12", codeSize13},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GifFirstImageEnd(c.bytes.data(), c.bytes.size()), c.firstEnd) << c.what;
     const THandle texture = iTextureCreateFromMemory(c.bytes.data(), int32_t(c.bytes.size()), 0);
-    EXPECT_EQ(texture != 0, c.decoded) << c.what;
+    EXPECT_EQ(texture, 0) << c.what;
   }
   TPictureHeader header;
   EXPECT_FALSE(ReadPictureHeader(zeroWide.data(), zeroWide.size(), header));
