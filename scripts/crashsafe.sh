@@ -46,7 +46,7 @@ for ((round = 1; round <= ROUNDS; round++)); do
   sleep "$(printf '0.%03d' $((RANDOM % 151)))"
   kill -KILL "$pid" 2>/dev/null || fail "round $round: the writer had stopped by itself"
   wait "$pid" 2>/dev/null || true
-  ls "$work/churn/data/"*.tmp >/dev/null 2>&1 && killed_writing=$((killed_writing + 1))
+  ls "$work/churn/data/"*.tmp-* >/dev/null 2>&1 && killed_writing=$((killed_writing + 1))
   "$churn" check "$work/churn" "$work/last" >"$work/figures" || fail "round $round: a torn file"
 done
 echo "crashsafe: $ROUNDS kill -9 rounds, $killed_writing killed in the middle of a write (a temporary file" \
@@ -114,7 +114,7 @@ check_kept() {
   [ "$lines" -eq 2 ] || fail "$tag: $lines stderr lines about the files it could not save, not one per save"
   [ "$lines" -eq "$(wc -l <"$work/$tag.err")" ] || fail "$tag: stderr has other lines: $(cat "$work/$tag.err")"
   [ "$(snapshot "$dir")" = "$before" ] || fail "$tag: a good file was changed"
-  ls "$dir/data/"*.tmp >/dev/null 2>&1 && fail "$tag: a temporary file was left"
+  ls "$dir/data/"*.tmp-* >/dev/null 2>&1 && fail "$tag: a temporary file was left"
   echo "crashsafe: $tag: the game ran on to the end, good files unchanged, one stderr line per failed save:"
   sed 's/^/  /' "$work/$tag.err"
 }

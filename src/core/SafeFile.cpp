@@ -8,15 +8,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "engine/FileRead.h"
-
-namespace {
 
 std::string FolderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
   return folder.empty() ? "." : folder;
 }
+
+namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
   throw EInOutError(what + " " + path + ": " + std::strerror(errno));
@@ -78,13 +79,53 @@ TReadResult ReadFileBytes(const std::string& path, void* data, size_t size, size
   return got == size ? TReadResult::Ok : TReadResult::Short;
 }
 
+namespace {
+
+#ifndef O_NOFOLLOW
+#define O_NOFOLLOW 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+
+constexpr char kTempMark[] = ".tmp-";
+constexpr size_t kTempRandomChars = 8;
+constexpr char kTempAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// A new temporary file beside path, created exclusively under a name nobody can guess in advance:
+// whatever stands at a name already (a file, a link planted by someone else) is never opened, so a
+// link cannot make the write land in another file.
+int CreateTemporary(const std::string& path, std::string& temp) {
+  static std::random_device seed;
+  static std::mt19937_64 draw(seed() ^ (uint64_t{seed()} << 32) ^ uint64_t(::getpid()));
+  std::uniform_int_distribution<size_t> letter(0, sizeof kTempAlphabet - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + kTempMark;
+    for (size_t i = 0; i < kTempRandomChars; ++i) temp += kTempAlphabet[letter(draw)];
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool IsTemporaryName(const std::string& name) {
+  size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || mark == 0) return false;
+  size_t rest = mark + sizeof kTempMark - 1;
+  if (name.size() - rest != kTempRandomChars) return false;
+  return name.find_first_not_of(kTempAlphabet, rest) == std::string::npos;
+}
+
+}  // namespace
+
 void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   std::string folder = FolderOf(path);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) Fail("cannot create", temp);
+  std::string temp;
+  int fd = CreateTemporary(path, temp);
+  if (fd < 0) Fail("cannot create a temporary file for", path);
   try {
     WriteAll(fd, data, size, temp);
     if (::fsync(fd) != 0) Fail("cannot flush", temp);
@@ -102,6 +143,22 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     Fail("cannot replace", path);
   }
   SyncFolder(folder);
+}
+
+// Only our own pattern is removed, and only entries that are no folder: unlinking a planted link
+// removes the link, never what it points to. Earlier versions used the fixed name FILE.tmp for the
+// files the caller names.
+void RemoveLeftoverTemporaries(const std::string& folder, std::initializer_list<const char*> oldNames) {
+  auto removeUnlessFolder = [](const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) ::unlink(path.c_str());
+  };
+  std::error_code error;
+  std::filesystem::directory_iterator entry(folder, error), end;
+  for (; !error && entry != end; entry.increment(error))
+    if (IsTemporaryName(entry->path().filename().string())) removeUnlessFolder(entry->path().string());
+  for (const char* old : oldNames)
+    removeUnlessFolder((std::filesystem::path(folder) / (std::string(old) + ".tmp")).string());
 }
 
 void KeepDamagedFile(const std::string& path) {

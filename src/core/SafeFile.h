@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -25,14 +26,23 @@ TReadResult ReadFileRecord(const std::string& path, void* data, size_t size);
 // the file holds capacity bytes or more, Short when fewer.
 TReadResult ReadFileBytes(const std::string& path, void* data, size_t capacity, size_t& got);
 
-// Replaces the file at path with the bytes, atomically. Throws EInOutError on failure; the old file
-// is then untouched.
+// Replaces the file at path with the bytes, atomically. The bytes go first to a new temporary file
+// beside it, "NAME.tmp-" and eight random letters, created exclusively and never through a link;
+// the rename then replaces whatever stands at path (a link there is replaced, not written through).
+// Throws EInOutError on failure; the old file is then untouched.
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);
+
+// Removes what earlier runs killed in the middle of a write left in folder: temporary files of
+// WriteFileAtomic, and the old fixed temporary name "NAME.tmp" of each name given.
+void RemoveLeftoverTemporaries(const std::string& folder, std::initializer_list<const char*> oldNames);
 
 // Keeps a damaged file for inspection as path + ".bad" (replacing an older one).
 void KeepDamagedFile(const std::string& path);
 
 bool FileExists(const std::string& path);
+
+// The folder holding the file at path ("." for a bare name).
+std::string FolderOf(const std::string& path);
 
 // The one line on stderr for a file the game could not write: the game goes on without it.
 void ReportNotSaved(const EInOutError& error);

@@ -168,6 +168,10 @@ void FillDefaultRecords(TRecordRow (&rows)[10]) {
 }
 
 void ReadStartupFiles() {
+  // What an earlier run killed in the middle of a write left behind goes first.
+  RemoveLeftoverTemporaries(FolderOf(ResolveUserPath(SettingsFile)),
+                            {"settings.dat", "records.dat", "records.dat.bak", "boss.dat", "game.dat",
+                             "hero.dat", "platforms.dat", "bonuses.dat", "enemies.dat"});
   KeepGoingOnFileErrors(LoadSettings);
   KeepGoingOnFileErrors(LoadRecords);
   KeepGoingOnFileErrors(LoadRestartRecord);

@@ -405,6 +405,50 @@ TEST_F(SavedGameTest, NoRestartFromTheClosingScreen) {
   EXPECT_EQ(Settings.Windowed, 1);
 }
 
+// Whoever can plant a link among the player's files cannot make a save write anywhere else: a link
+// at a file's old fixed temporary name is never opened (and goes at the next start), and one at the
+// file's own name is replaced by the file, never written through.
+TEST_F(SavedGameTest, SavesNeverWriteThroughAPlantedLink) {
+  StartGame();
+  Frames(205);
+  std::vector<std::string> written = {"settings.dat", "records.dat", "records.dat.bak", "boss.dat"};
+  written.insert(written.end(), std::begin(kSavedFiles), std::end(kSavedFiles));
+  auto outsideOf = [this](const std::string& name, const char* kind) {
+    return FilePath(std::string("outside-") + kind + "-" + name);
+  };
+  for (const std::string& name : written) {
+    for (const char* kind : {"file", "temporary"}) {
+      std::ofstream(outsideOf(name, kind), std::ios::binary) << "keep " << kind << " " << name;
+    }
+    fs::remove(FilePath("data/" + name));
+    fs::create_symlink(outsideOf(name, "file"), FilePath("data/" + name));
+    fs::create_symlink(outsideOf(name, "temporary"), FilePath("data/" + name + ".tmp"));
+  }
+  SaveSettings(Settings);
+  SaveRecords();
+  Maximise();  // the saved game and the restart record
+  auto expectOutsideKept = [&](const char* when) {
+    for (const std::string& name : written) {
+      for (const char* kind : {"file", "temporary"}) {
+        std::ifstream in(outsideOf(name, kind), std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text, std::string("keep ") + kind + " " + name) << when;
+      }
+    }
+  };
+  expectOutsideKept("after saving");
+  for (const std::string& name : written) {
+    fs::file_status status = fs::symlink_status(FilePath("data/" + name));
+    EXPECT_TRUE(fs::is_regular_file(status)) << name << " is the file itself, not a link";
+  }
+  EXPECT_EQ(ReadBytes("records.dat"), ReadBytes("records.dat.bak"));
+  Restart();
+  EXPECT_EQ(GameState, gsPlaying) << "the game saved past the links resumes";
+  for (const std::string& name : written)
+    EXPECT_FALSE(fs::exists(fs::symlink_status(FilePath("data/" + name + ".tmp")))) << name;
+  expectOutsideKept("after the next start");
+}
+
 // ---- Damaged saved games ---------------------------------------------------------------------
 
 void PutWord(TBytes& bytes, size_t at, uint32_t value) {

@@ -1,7 +1,9 @@
 // The start-up files: exact default bytes on a fresh start, damaged files kept aside and replaced,
 // atomic rewrites.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -41,6 +43,29 @@ Bytes DefaultRecordsBytes() {
   }
   return bytes;
 }
+
+// While it lives, no file of this process can grow past 0 bytes: every write of a file fails (with
+// EFBIG rather than the signal), as on a full disk.
+class TNoFileGrowth {
+ public:
+  TNoFileGrowth() {
+    FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &FOld);
+    rlimit none = FOld;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~TNoFileGrowth() {
+    ::setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FOldSignal);
+  }
+  TNoFileGrowth(const TNoFileGrowth&) = delete;
+  TNoFileGrowth& operator=(const TNoFileGrowth&) = delete;
+
+ private:
+  rlimit FOld{};
+  void (*FOldSignal)(int) = nullptr;
+};
 
 class SettingsFilesTest : public ShellTest {
  protected:
@@ -179,20 +204,53 @@ TEST_F(SettingsFilesTest, SavingKeepsABackupOfTheTable) {
 // A rewrite that cannot finish leaves the previous file whole.
 TEST_F(SettingsFilesTest, AFailedRewriteKeepsThePreviousFile) {
   Load();
-  std::filesystem::create_directory(Settings_() + ".tmp");
   TSettings changed = Settings;
   changed.Windowed = 0;
-  EXPECT_THROW(SaveSettings(changed), EInOutError);
+  {
+    TNoFileGrowth full;
+    EXPECT_THROW(SaveSettings(changed), EInOutError);
+  }
+  EXPECT_EQ(ReadBytes(Settings_()), DefaultSettingsBytes());
+  for (const auto& entry : std::filesystem::directory_iterator(FilePath("data")))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+        << "the failed write left " << entry.path();
+}
+
+// What a run killed in the middle of a write left behind is removed at the next start; a link among
+// it is removed itself, never followed. Nothing else in the folder is touched.
+TEST_F(SettingsFilesTest, TemporariesLeftByAnEarlierRunAreRemovedAtStart) {
+  namespace fs = std::filesystem;
+  const std::string outside = FilePath("outside.txt");
+  const Bytes outsideBytes = {'k', 'e', 'e', 'p'};
+  WriteBytes(outside, outsideBytes);
+  const char* const removed[] = {"settings.dat.tmp-a1B2c3D4", "records.dat.tmp", "boss.dat.tmp",
+                                 "game.dat.tmp-zzzzzzzz"};
+  const char* const kept[] = {"notes.tmp-abc", "other.dat.tmp", "hero.dat.tmp-abcdefgh"};
+  WriteBytes(FilePath("data/settings.dat.tmp-a1B2c3D4"), {1, 2});
+  WriteBytes(FilePath("data/records.dat.tmp"), {3});
+  fs::create_symlink(outside, FilePath("data/boss.dat.tmp"));
+  fs::create_symlink(outside, FilePath("data/game.dat.tmp-zzzzzzzz"));
+  WriteBytes(FilePath("data/notes.tmp-abc"), {4});
+  WriteBytes(FilePath("data/other.dat.tmp"), {5});
+  fs::create_directory(FilePath("data/hero.dat.tmp-abcdefgh"));
+  Load();
+  for (const char* name : removed)
+    EXPECT_FALSE(fs::exists(fs::symlink_status(FilePath(std::string("data/") + name)))) << name;
+  for (const char* name : kept)
+    EXPECT_TRUE(fs::exists(fs::symlink_status(FilePath(std::string("data/") + name)))) << name;
+  EXPECT_EQ(ReadBytes(outside), outsideBytes);
   EXPECT_EQ(ReadBytes(Settings_()), DefaultSettingsBytes());
 }
 
 // A folder we cannot write to, or a file we cannot read, leaves the game the defaults in memory.
 TEST_F(SettingsFilesTest, UnreadableOrUnwritableFilesDoNotStopTheStart) {
   std::filesystem::create_directory(Settings_());
-  std::filesystem::create_directory(Records_() + ".tmp");
   Settings.MusicOn = 0;
   Records[0].Score = 5;
-  EXPECT_NO_THROW(Load());
+  {
+    TNoFileGrowth full;
+    EXPECT_NO_THROW(Load());
+  }
   EXPECT_EQ(Settings.MusicOn, 1);
   EXPECT_EQ(Settings.BossKey, 88);
   EXPECT_EQ(Records[0].Score, 1000);
