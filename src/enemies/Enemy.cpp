@@ -1,6 +1,7 @@
 #include "enemies/Enemy.h"
 
 #include "game/Game.h"
+#include "game/Limits.h"
 #include "game/ParticleSetUp.h"
 #include "game/Resources.h"
 #include "game/Units.h"
@@ -47,8 +48,8 @@ void TEnemy::InitAs(const TEnemyKindTable& kind, const TPackBlock* blocks) {
   FFacing = 1;
   iSpriteTextureSwap(FSprite, FWalkFrames[1][1]);
   FGone = FAttacking = FFading = false;
-  FHalfHeight = 0.6;
-  FHalfWidth = 0.8;
+  FHalfHeight = kWalkerHalfHeight;
+  FHalfWidth = kWalkerHalfWidth;
   FEatSound = iSoundCreate("sound\\eating.wav", 0);
   FDieSound = iSoundCreate("sound\\enemy_die.wav", 0);
   FDropSound = iSoundCreate("sound\\diam_down.wav", 0);
@@ -280,7 +281,7 @@ void TEnemy::Hop() {
   const double rise[] = {0.1, 0.2, 0.3, 0.4, 0.3, 0.2, 0.1, 0};
   int j = 1;
   for (double dy : rise) FPath[j++] = TPathPoint{FX, FY + dy};
-  FPath[j] = TPathPoint{101, 0};
+  FPath[j] = TPathPoint{kHopEndMarker, 0};
   FPathIndex = 1;
   if (Settings.SoundOn) iSoundPlayNow(FDropSound, 0);
 }

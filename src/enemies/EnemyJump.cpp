@@ -4,6 +4,7 @@
 
 #include "enemies/Enemy.h"
 #include "game/Game.h"
+#include "game/Limits.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr double kGap = 0.5;
 constexpr double kRise = 0.2;
 // The walker lands this far inside the near end of the target.
 constexpr double kLandInside = 0.3;
-constexpr double kEndMarker = 100;
 
 // The platform ahead, on the hero's side across and up-down, inside the search box; -1 for none.
 int FindTarget(const TEnemy& walker, const THero& hero) {
@@ -53,7 +53,7 @@ bool TEnemy::PlanJump() {
   bool forward = target.FX >= FX;
   double landX =
       forward ? target.FX - target.FHalfWidth + kLandInside : target.FX + target.FHalfWidth - kLandInside;
-  double landY = target.Top() + FHalfHeight + 0.1;
+  double landY = target.Top() + FHalfHeight + kStandGap;
   // The path and its end marker must fit; a flight that would not is not flown.
   int points = FlightPoints(FY, apex, landY);
   if (points == 0 || points >= kPathCapacity) return false;
@@ -85,7 +85,7 @@ bool TEnemy::PlanJump() {
   }
   // The last point stands on the landing point, whatever rounding left of the last x step.
   FPath[j - 1].X = landX;
-  FPath[j] = TPathPoint{kEndMarker, 0};
+  FPath[j] = TPathPoint{kLeapEndMarker, 0};
   FPathIndex = 1;
   FHome = targetIndex;
   return true;

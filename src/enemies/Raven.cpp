@@ -149,7 +149,7 @@ void TRaven::Deliver() {
     bonus.FTaken = false;
     bonus.FCarried = false;
     bonus.FX = FParcelX;
-    bonus.FY = platform->Top() + bonus.FHalfHeight + 0.1;
+    bonus.FY = platform->Top() + bonus.FHalfHeight + kStandGap;
     return;
   }
 }

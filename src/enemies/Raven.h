@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
+#include "game/Limits.h"
 #include "hero/Box.h"
 
 class TRaven {
@@ -20,7 +21,7 @@ class TRaven {
   void StartPass();
   void Fly();
   void Place();
-  TBox ParcelBox() const { return BoxAround(FParcelX, FParcelY, 0.2, 0.2); }
+  TBox ParcelBox() const { return BoxAround(FParcelX, FParcelY, kParcelHalfSize, kParcelHalfSize); }
 
   THandle FSprite = 0;
   THandle FFlyFrames[2][7] = {};  // [facing][1..6]

@@ -2,6 +2,7 @@
 
 #include "core/Random.h"
 #include "game/Game.h"
+#include "game/Limits.h"
 #include "game/ParticleSetUp.h"
 #include "game/Resources.h"
 #include "game/Units.h"
@@ -84,7 +85,7 @@ void TDiamond::Init() {
   iParticleRenderModeSet(FParticles, 1);
   iParticleShow(FParticles);
   MakeFrames(FFrames, Game->FDiamondFrames, 1001249);
-  MakeSprite(*this, 1.6f, 0.4, "sound\\money.wav");
+  MakeSprite(*this, 1.6f, kBonusHalfSize, "sound\\money.wav");
   FFrame = static_cast<uint8_t>(1 + Random(4));
   iSpriteTextureSwap(FSprite, FFrames[FFrame]);
 }
@@ -129,7 +130,7 @@ TSnow::~TSnow() {
 
 void TSnow::Init() {
   MakeFrames(FFrames, Game->FSnowFrames, 1001239);
-  MakeSprite(*this, 1.6f, 0.4, "sound\\allstop.wav");
+  MakeSprite(*this, 1.6f, kBonusHalfSize, "sound\\allstop.wav");
   FFrame = static_cast<uint8_t>(1 + Random(3));
   iSpriteTextureSwap(FSprite, FFrames[FFrame]);
 }
@@ -145,7 +146,7 @@ TLifePlus::~TLifePlus() {
 
 void TLifePlus::Init() {
   MakeFrames(FFrames, Game->FLifePlusFrames, 1001270);
-  MakeSprite(*this, 1.6f, 0.4, "sound\\drinking.wav");
+  MakeSprite(*this, 1.6f, kBonusHalfSize, "sound\\drinking.wav");
   FFrame = 1;
   iSpriteTextureSwap(FSprite, FFrames[FFrame]);
 }
@@ -156,7 +157,7 @@ void TLifePlus::Update() {
 }
 
 void TClock::Init() {
-  MakeSprite(*this, 1.6f, 0.4, "sound\\money.wav");
+  MakeSprite(*this, 1.6f, kBonusHalfSize, "sound\\money.wav");
   iSpriteTextureSet(FSprite, Game->FClockPicture);
 }
 
@@ -165,7 +166,7 @@ void TClock::Update() {
 }
 
 void TBanana::Init() {
-  MakeSprite(*this, 1.6f, 0.4, "sound\\money.wav");
+  MakeSprite(*this, 1.6f, kBonusHalfSize, "sound\\money.wav");
   iSpriteTextureSet(FSprite, Game->FBananaPicture);
 }
 
@@ -174,7 +175,7 @@ void TBanana::Update() {
 }
 
 void TPear::Init() {
-  MakeSprite(*this, 1.6f, 0.4, "sound\\money.wav");
+  MakeSprite(*this, 1.6f, kBonusHalfSize, "sound\\money.wav");
   iSpriteTextureSet(FSprite, Game->FPearPicture);
 }
 
@@ -189,7 +190,7 @@ TBaloon::~TBaloon() {
 // A balloon starts anywhere across the screen, below its bottom edge.
 void TBaloon::Init() {
   MakeFrames(FFrames, Game->FBaloonFrames, 1001259);
-  MakeSprite(*this, 3.2f, 1.4, "sound\\baloon.wav");
+  MakeSprite(*this, 3.2f, kBaloonHalfSize, "sound\\baloon.wav");
   FFrame = static_cast<uint8_t>(1 + Random(3));
   iSpriteTextureSwap(FSprite, FFrames[FFrame]);
   FX = Random(3200) / 100.0 - 16;

@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include "game/Limits.h"
+
 #include "core/Random.h"
 #include "game/ParticleSetUp.h"
 #include "game/Resources.h"
@@ -18,7 +20,7 @@ void FreeFrames(TPackBlock (&frames)[N]) {
 // A side of the platform and a spot up to 0.3 of its half width from its centre.
 double SpotOn(const TPlatform& platform) {
   int side = 1 - 2 * Random(2);
-  return platform.FX + side * (Random(30) / 100.0) * platform.FHalfWidth;
+  return platform.FX + side * (Random(kSpotDraws) / 100.0) * platform.FHalfWidth;
 }
 
 }  // namespace
@@ -155,31 +157,30 @@ void TGame::AddClouds() {
 }
 
 void TGame::AddFixedPlatforms() {
-  AddPlatform(4, -10, -10.3);
-  // The hero's walk-out place is on the lowest fixed platform.
-  FHero.FX = -10;
-  FHero.FY = FPlatforms[0]->Top() + FHero.FHalfHeight + 0.1;
-  FHero.Place();
-  AddPlatform(4, -16, -6.3);
-  AddPlatform(4, -11, -2);
-  AddPlatform(4, -15, 2.3);
+  for (const TLayoutSpot& spot : kFixedPlatforms) {
+    AddPlatform(4, spot.X, spot.Y);
+    if (FPlatforms.size() > 1) continue;
+    // The hero's walk-out place is on the lowest fixed platform.
+    FHero.FX = spot.X;
+    FHero.FY = FPlatforms[0]->Top() + FHero.FHalfHeight + kStandGap;
+    FHero.Place();
+  }
 }
 
 // Two columns, at x0 = 0 and 12, of platforms 5 to 5.33 apart that zig-zag 1.5 either side of x0.
 // The first column starts higher, so it holds 4 platforms and the second 5.
 void TGame::AddPlatformColumns() {
-  int flag = 1;
-  for (double x0 = 0; x0 < 20; x0 += 12) {
-    double y = 4 * flag - 18;
+  for (int column = 0; column < kColumnCount; ++column) {
+    const double x0 = kColumnX[column];
+    double y = kColumnStartY[column];
     bool left = true;
-    while (y < 10) {
-      y += 5 + Random(100) / 300.0;
-      if (y > 9) continue;
+    while (y < kColumnTop + 1) {
+      y += kPlatformRise + Random(kPlatformRiseDraws) / 300.0;
+      if (y > kColumnTop) continue;
       uint8_t kind = static_cast<uint8_t>(1 + Random(4));
-      AddPlatform(kind, left ? x0 - 1.5 : x0 + 1.5, y);
+      AddPlatform(kind, left ? x0 - kColumnZigZag : x0 + kColumnZigZag, y);
       left = !left;
     }
-    flag = 1 - flag;
   }
 }
 
@@ -196,13 +197,13 @@ void TGame::AddPlatform(uint8_t kind, double x, double y) {
 void TGame::AddDiamonds() {
   for (size_t p = 4; p < FPlatforms.size(); ++p) {
     const TPlatform& platform = *FPlatforms[p];
-    int tries = 1 + Random(3);
+    int tries = 1 + Random(kDiamondTriesPerPlatform);
     for (int t = 0; t < tries; ++t) {
       if (Random(9) >= 3) continue;
       auto diamond = std::make_unique<TDiamond>();
       diamond->Init();
       diamond->FX = SpotOn(platform);
-      diamond->FY = platform.Top() + diamond->FHalfHeight + 0.1;
+      diamond->FY = platform.Top() + diamond->FHalfHeight + kStandGap;
       diamond->Update();
       FBonuses.push_back(std::move(diamond));
       AddRing(FDiamondPicture);
@@ -251,7 +252,7 @@ void TGame::AddEnemies() {
     walker->Init();
     const TPlatform& platform = *FPlatforms[p];
     walker->FX = SpotOn(platform);
-    walker->FY = platform.Top() + walker->FHalfHeight + 0.1;
+    walker->FY = platform.Top() + walker->FHalfHeight + kStandGap;
     walker->Place();
     walker->FHome = static_cast<int32_t>(p);
     FEnemies.push_back(std::move(walker));

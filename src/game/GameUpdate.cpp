@@ -3,16 +3,13 @@
 
 #include "core/FormServices.h"
 #include "game/Game.h"
+#include "game/Limits.h"
 #include "game/Resources.h"
 #include "game/Units.h"
 #include "platform/Platform.h"
 
 namespace {
 
-// The level time and the freeze fall by one unit per 75 frames.
-constexpr double kClockStep = 0.01333;
-constexpr int32_t kWalkOutFrames = 40;
-constexpr double kWalkOutStep = 0.06;
 constexpr int32_t kWalkOutPictureMs = 120;
 constexpr float kCameraRise = 0.00859375f;
 // Clouds wrap round once they are this far off centre.
@@ -153,7 +150,7 @@ void TGame::RunNormalPlay() {
     FTimeLeft -= kClockStep;
   if (!BonusLevel() && FTimeLeft < 0) {
     FTimeOver = true;
-    FTimeOverTimer = 2;
+    FTimeOverTimer = kPhaseTime;
   }
   if (FBlink > 0) {
     if (FBlink - kTimerStep < 0) iSpriteColorSet(FHero.FSprite, 1, 1, 1, 1);
@@ -164,7 +161,7 @@ void TGame::RunNormalPlay() {
 void TGame::TestCompletion() {
   if (!LevelCompleted()) return;
   FLevelDone = true;
-  FLevelDoneTimer = 2;
+  FLevelDoneTimer = kPhaseTime;
   iSpriteShow(FLevelCompleteSprite);
   PlaySoundNow(FLevelDoneSound);
 }

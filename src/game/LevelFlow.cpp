@@ -1,12 +1,13 @@
 // How a level begins and ends, and the procedures that show, hide and re-layer the game's sprites.
+#include <algorithm>
+
 #include "core/FormServices.h"
 #include "game/Game.h"
+#include "game/Limits.h"
 #include "game/Resources.h"
 
 namespace {
 
-// The spaceship's descent: 160 frames from above the screen to its parking place.
-constexpr int32_t kDescentFrames = 160;
 
 // Makes `sprite` anew as a full-screen picture, hidden.
 void RemakeFullScreenPicture(THandle& sprite, const char* picture) {
@@ -38,7 +39,8 @@ void RemakeDialogPanel(THandle& sprite, uint16_t entry, const Vector2& scale) {
 void TGame::StartLevel() {
   iSpriteShow(LoadingSprite);
   iSpriteRender(LoadingSprite, -1);
-  SetLevel(GetLevel() + 1);
+  // Past the last level the game goes on at it, with a new layout each time.
+  SetLevel(std::min(GetLevel() + 1, kHighestLevel));
   iSpriteLocationSet(FBackgrounds[BackgroundIndex()], Vector2(0, 0));
   BuildLevel();
   FIntro = true;

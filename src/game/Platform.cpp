@@ -1,6 +1,7 @@
 #include "game/Platform.h"
 
 #include "game/Game.h"
+#include "game/Limits.h"
 #include "game/Resources.h"
 
 TPlatform::~TPlatform() {
@@ -10,8 +11,8 @@ TPlatform::~TPlatform() {
 void TPlatform::Init(uint8_t kind) {
   FX = 0;
   FY = -4;
-  FHalfHeight = 0.5;
-  FHalfWidth = 2.75;
+  FHalfHeight = kPlatformHalfHeight;
+  FHalfWidth = kPlatformHalfWidth;
   FSprite = NewGameSprite();
   iSpriteScaleSet(FSprite, Vector2(4.5f, 2.5f));
   iSpriteTextureSet(FSprite, Game->FBlockTextures[kind]);

@@ -13,7 +13,9 @@
 #include "engine/Paths.h"
 #include "game/Extended.h"
 #include "game/Game.h"
+#include "game/Limits.h"
 #include "game/Resources.h"
+#include "game/Units.h"
 
 namespace {
 
@@ -23,16 +25,12 @@ const char* const PlatformsFile = "data\\platforms.dat";
 const char* const BonusesFile = "data\\bonuses.dat";
 const char* const EnemiesFile = "data\\enemies.dat";
 
-// Bounds of what a running game can hold; anything beyond comes from a damaged file.
-constexpr double kFarOutside = 1000;  // the playfield is 32 x 24 units
-constexpr double kLongestTimer = 1000;
-constexpr int32_t kHighestLevel = 1000;  // a bonus level holds as many balloons as its number
-constexpr int32_t kMaxLives = 3;
-constexpr int32_t kDescentFrames = 160;
-constexpr int32_t kWalkOutFrames = 40;
-constexpr int32_t kLongestFall = 10000;
-constexpr int32_t kHeroPictures = 8;
 constexpr uint8_t kMaxNameLength = 10;
+// Reals the game computes along the same lines as the checks may differ in their last bits.
+constexpr double kTolerance = 1e-9;
+// The specials in the order the level builds them, by their file codes: snow, life drink, banana,
+// pear, clock.
+constexpr int32_t kSpecialCodes[kSpecialBonusCount] = {2, 3, 5, 6, 4};
 
 // Writes one fixed-size record into a buffer of zeros, so that padding and unnamed bytes are 0.
 class TRecordWriter {
@@ -185,15 +183,15 @@ class TChecker {
     FOk = false;
     FFault = std::string(what) + fault;
   }
-  void Coordinate(double value, const char* what) {
-    Require(std::isfinite(value) && std::fabs(value) <= kFarOutside, what,
-            " is not a place on the playfield");
+  // A place or a timer the game can reach: low..high, finite.
+  void Between(double value, double low, double high, const char* what) {
+    Require(std::isfinite(value) && value >= low - kTolerance && value <= high + kTolerance, what,
+            " is out of the game's reach");
   }
-  void HalfSize(double value, const char* what) {
-    Require(std::isfinite(value) && value > 0 && value <= kFarOutside, what, " is not a size");
-  }
-  void Timer(double value, const char* what) {
-    Require(std::isfinite(value) && std::fabs(value) <= kLongestTimer, what, " is not a timer value");
+  // A size or place the game sets to one value.
+  void Exactly(double value, double expected, const char* what) {
+    Require(std::isfinite(value) && std::fabs(value - expected) <= kTolerance, what,
+            " is not the game's own");
   }
   void Range(int64_t value, int64_t low, int64_t high, const char* what) {
     Require(value >= low && value <= high, what, " is out of range");
@@ -241,17 +239,19 @@ void ReadGameRecord(const uint8_t* bytes, uint8_t state, TSavedGame& saved, TChe
   check.Range(saved.Score, 0, std::numeric_limits<int32_t>::max(), "the score");
   check.Range(saved.NewRecordRow, NeedsRecordRow(state) ? 1 : 0, 10, "the high-score row");
   check.Range(saved.Name.Length, 0, kMaxNameLength, "the name's length");
+  // The level's background is moved to the centre, and the others never leave it.
   for (const Vector2& place : saved.Backgrounds) {
-    check.Coordinate(place.x, "a background");
-    check.Coordinate(place.y, "a background");
+    check.Exactly(place.x, 0, "a background");
+    check.Exactly(place.y, 0, "a background");
   }
   check.Range(saved.UfoCounter, 0, kDescentFrames, "the descent counter");
   check.Range(saved.WalkCounter, 0, kWalkOutFrames, "the walk-out counter");
-  check.Timer(saved.TimeOverTimer, "the time-over timer");
-  check.Timer(saved.LevelDoneTimer, "the level-complete timer");
-  check.Timer(saved.TimeLeft, "the time left");
-  check.Timer(saved.TimeLimit, "the time limit");
-  check.Timer(saved.Freeze, "the freeze");
+  // Idle timers stand at -1; running ones fall to just below 0 before their phase ends.
+  check.Between(saved.TimeOverTimer, -1, kPhaseTime, "the time-over timer");
+  check.Between(saved.LevelDoneTimer, -1, kPhaseTime, "the level-complete timer");
+  check.Between(saved.TimeLeft, -kClockStep, kLongestLevelTime, "the time left");
+  check.Between(saved.TimeLimit, 0, kLongestLevelTime + 0.1, "the time limit");
+  check.Between(saved.Freeze, -1, kFreezeTime, "the freeze");
 }
 
 void ReadHeroRecord(const uint8_t* bytes, TSavedHero& hero, TChecker& check) {
@@ -272,13 +272,13 @@ void ReadHeroRecord(const uint8_t* bytes, TSavedHero& hero, TChecker& check) {
   hero.Cheering = r.Flag(63);
   hero.LandOffset = r.Real(80);
 
-  check.Coordinate(hero.X, "the hero");
-  check.Coordinate(hero.Y, "the hero");
-  check.HalfSize(hero.HalfHeight, "the hero's height");
-  check.HalfSize(hero.HalfWidth, "the hero's width");
+  check.Between(hero.X, -kScreenEdge - kHeroSubStep, kScreenEdge + kHeroSubStep, "the hero");
+  check.Between(hero.Y, kHeroLowest, kHeroHighest, "the hero");
+  check.Exactly(hero.HalfHeight, kHeroHalfHeight, "the hero's height");
+  check.Exactly(hero.HalfWidth, kHeroHalfWidth, "the hero's width");
   check.Range(hero.Facing, 0, 1, "the hero's facing");
   check.Range(hero.Frame, 1, kHeroPictures, "the hero's picture");
-  check.Range(hero.JumpCounter, -kLongestFall, kLongestFall, "the hero's jump counter");
+  check.Range(hero.JumpCounter, kLowestJumpCounter, kRiseCounter, "the hero's jump counter");
 }
 
 void ReadPlatformRecord(const uint8_t* bytes, TSavedPlatform& platform, TChecker& check) {
@@ -287,10 +287,82 @@ void ReadPlatformRecord(const uint8_t* bytes, TSavedPlatform& platform, TChecker
   platform.Y = r.Real(10);
   platform.HalfHeight = r.Real(24);
   platform.HalfWidth = r.Real(34);
-  check.Coordinate(platform.X, "a platform");
-  check.Coordinate(platform.Y, "a platform");
-  check.HalfSize(platform.HalfHeight, "a platform's height");
-  check.HalfSize(platform.HalfWidth, "a platform's width");
+  check.Exactly(platform.HalfHeight, kPlatformHalfHeight, "a platform's height");
+  check.Exactly(platform.HalfWidth, kPlatformHalfWidth, "a platform's width");
+}
+
+// The level generator's layout: none (a cleared level), or the fixed platforms in their places and
+// the two zig-zag columns, each platform 5 to 5.33 above the one below.
+void CheckLayout(const std::vector<TSavedPlatform>& platforms, TChecker& check) {
+  if (platforms.empty()) return;
+  check.Require(platforms.size() == kLevelPlatformCount, "the platforms", " are not a level's");
+  if (!check.Ok()) return;
+  for (int i = 0; i < kFixedPlatformCount; ++i) {
+    check.Exactly(platforms[i].X, kFixedPlatforms[i].X, "a fixed platform");
+    check.Exactly(platforms[i].Y, kFixedPlatforms[i].Y, "a fixed platform");
+  }
+  size_t i = kFixedPlatformCount;
+  for (int column = 0; column < kColumnCount; ++column) {
+    double below = kColumnStartY[column];
+    for (int k = 0; k < kColumnPlatforms[column]; ++k, ++i) {
+      const TSavedPlatform& platform = platforms[i];
+      check.Exactly(platform.X, kColumnX[column] + (k % 2 == 0 ? -kColumnZigZag : kColumnZigZag),
+                    "a platform of a column");
+      check.Between(platform.Y - below, kPlatformRise, kPlatformRise + kPlatformRiseExtra,
+                    "a platform's rise over the one below");
+      check.Between(platform.Y, kLowestPlatformY, kColumnTop, "a platform of a column");
+      below = platform.Y;
+    }
+  }
+}
+
+double TopOf(const TSavedPlatform& platform) {
+  return platform.Y + platform.HalfHeight;
+}
+
+// Diamonds lie on a generated platform, near its centre; a special is out of play at (0, 0) until
+// the raven delivers it on a platform, where its parcel touched it.
+bool DiamondPlaceReachable(const TSavedBonus& bonus, const std::vector<TSavedPlatform>& platforms) {
+  for (size_t p = kFixedPlatformCount; p < platforms.size(); ++p) {
+    const TSavedPlatform& platform = platforms[p];
+    if (std::fabs(bonus.Y - (TopOf(platform) + kBonusHalfSize + kStandGap)) <= kTolerance &&
+        std::fabs(bonus.X - platform.X) <= kFarthestSpot * platform.HalfWidth + kTolerance)
+      return true;
+  }
+  return false;
+}
+
+bool SpecialPlaceReachable(const TSavedBonus& bonus, const std::vector<TSavedPlatform>& platforms) {
+  if (bonus.X == 0 && bonus.Y == 0) return true;
+  for (const TSavedPlatform& platform : platforms) {
+    if (std::fabs(bonus.Y - (TopOf(platform) + kBonusHalfSize + kStandGap)) <= kTolerance &&
+        std::fabs(bonus.X - platform.X) <= platform.HalfWidth + kParcelHalfSize + kTolerance)
+      return true;
+  }
+  return false;
+}
+
+// The diamonds first, then the five specials in the order the level builds them; nothing on a
+// cleared level.
+void CheckBonuses(const std::vector<TSavedBonus>& bonuses, const std::vector<TSavedPlatform>& platforms,
+                  TChecker& check) {
+  if (platforms.empty()) {
+    check.Require(bonuses.empty(), "bonuses", " lie on a level without platforms");
+    return;
+  }
+  check.Require(bonuses.size() >= kSpecialBonusCount, "the bonuses", " are not a level's");
+  if (!check.Ok()) return;
+  const size_t diamonds = bonuses.size() - kSpecialBonusCount;
+  for (size_t i = 0; i < bonuses.size(); ++i) {
+    const TSavedBonus& bonus = bonuses[i];
+    const bool diamond = i < diamonds;
+    check.Require(bonus.Kind == (diamond ? 1 : kSpecialCodes[i - diamonds]), "a bonus",
+                  " is not in the level's order");
+    check.Exactly(bonus.HalfHeight, kBonusHalfSize, "a bonus's height");
+    check.Exactly(bonus.HalfWidth, kBonusHalfSize, "a bonus's width");
+    check.Require(diamond ? DiamondPlaceReachable(bonus, platforms) : SpecialPlaceReachable(bonus, platforms),
+                  "a bonus", " lies where the game puts none");
+  }
 }
 
 void ReadBonusRecord(const uint8_t* bytes, TSavedBonus& bonus, TChecker& check) {
@@ -302,10 +374,6 @@ void ReadBonusRecord(const uint8_t* bytes, TSavedBonus& bonus, TChecker& check) 
   bonus.HalfWidth = r.Real(42);
   bonus.Taken = r.Flag(52);
   check.Range(bonus.Kind, 1, 6, "a bonus kind");
-  check.Coordinate(bonus.X, "a bonus");
-  check.Coordinate(bonus.Y, "a bonus");
-  check.HalfSize(bonus.HalfHeight, "a bonus's height");
-  check.HalfSize(bonus.HalfWidth, "a bonus's width");
 }
 
 void ReadWalkerRecord(const uint8_t* bytes, size_t platforms, TSavedWalker& walker, TChecker& check) {
@@ -330,13 +398,16 @@ void ReadWalkerRecord(const uint8_t* bytes, size_t platforms, TSavedWalker& walk
   walker.Home = r.Int(2452);
 
   check.Range(walker.Kind, 1, 4, "a walker kind");
-  check.Coordinate(walker.X, "a walker");
-  check.Coordinate(walker.Y, "a walker");
+  // On the platforms, or on a leap between them.
+  check.Between(walker.X, kPlatformsLeft, kPlatformsRight, "a walker");
+  check.Between(walker.Y, kWalkerLowest, kWalkerHighest, "a walker");
   check.Range(walker.Frame, 1, TEnemy::kMaxFrames, "a walker's picture");
   check.Range(walker.Facing, 0, 1, "a walker's facing");
-  for (int k = 0; k < kSavedPathPoints; ++k) {
-    check.Coordinate(walker.PathX[k], "a walker's flight");
-    check.Coordinate(walker.PathY[k], "a walker's flight");
+  for (int k = 0; k < kSavedPathPoints && check.Ok(); ++k) {
+    const double x = walker.PathX[k], y = walker.PathY[k];
+    if ((x == kLeapEndMarker || x == kHopEndMarker) && y == 0) continue;
+    check.Between(x, kPlatformsLeft, kPlatformsRight, "a walker's flight");
+    check.Between(y, kWalkerLowest, kWalkerHighest, "a walker's flight");
   }
   // A walker that never jumped has no flight yet (index 0); one in flight is on a point of it.
   check.Range(walker.PathIndex, walker.InFlight ? 1 : 0, kSavedPathPoints, "a walker's flight point");
@@ -630,64 +701,76 @@ std::vector<uint8_t> EncodeWalkers(const std::vector<TSavedWalker>& walkers) {
   return bytes;
 }
 
+TSavedGameBytes EncodeSavedGame(const TSavedGame& saved) {
+  return TSavedGameBytes{EncodeGameRecord(saved), EncodeHeroRecord(saved.Hero), EncodePlatforms(saved.Platforms),
+                         EncodeBonuses(saved.Bonuses), EncodeWalkers(saved.Walkers)};
+}
+
 void SaveGame() {
-  TSavedGame saved = CaptureGame();
+  TSavedGameBytes files = EncodeSavedGame(CaptureGame());
   auto write = [](const char* name, const std::vector<uint8_t>& bytes) {
     WriteFileAtomic(ResolveUserPath(name), bytes.data(), bytes.size());
   };
-  write(GameFile, EncodeGameRecord(saved));
-  write(HeroFile, EncodeHeroRecord(saved.Hero));
-  write(PlatformsFile, EncodePlatforms(saved.Platforms));
-  write(BonusesFile, EncodeBonuses(saved.Bonuses));
-  write(EnemiesFile, EncodeWalkers(saved.Walkers));
+  write(GameFile, files.Game);
+  write(HeroFile, files.Hero);
+  write(PlatformsFile, files.Platforms);
+  write(BonusesFile, files.Bonuses);
+  write(EnemiesFile, files.Walkers);
 }
 
-bool ReadSavedGame(uint8_t state, TSavedGame& saved, std::string& fault) {
+bool DecodeSavedGame(uint8_t state, const TSavedGameBytes& files, TSavedGame& saved, std::string& fault) {
   saved = TSavedGame{};
-  bool ok = false;
-  std::vector<uint8_t> game = ReadWhole(GameFile, kGameRecordSize, ok, fault);
-  if (!ok) return false;
-  std::vector<uint8_t> hero = ReadWhole(HeroFile, kHeroRecordSize, ok, fault);
-  if (!ok) return false;
-  std::vector<uint8_t> platforms =
-      ReadWhole(PlatformsFile, kMaxSavedPlatforms * kPlatformRecordSize, ok, fault);
-  if (!ok) return false;
-  std::vector<uint8_t> bonuses = ReadWhole(BonusesFile, kMaxSavedBonuses * kBonusRecordSize, ok, fault);
-  if (!ok) return false;
-  std::vector<uint8_t> walkers = ReadWhole(EnemiesFile, kMaxSavedWalkers * kWalkerRecordSize, ok, fault);
-  if (!ok) return false;
-  if (game.size() != kGameRecordSize) {
+  if (files.Game.size() != kGameRecordSize) {
     fault = std::string(GameFile) + " is not one record";
     return false;
   }
-  if (hero.size() != kHeroRecordSize) {
+  if (files.Hero.size() != kHeroRecordSize) {
     fault = std::string(HeroFile) + " is not one record";
     return false;
   }
   size_t platformCount = 0, bonusCount = 0, walkerCount = 0;
-  if (!SplitRecords(PlatformsFile, platforms, kPlatformRecordSize, kMaxSavedPlatforms, platformCount,
+  if (!SplitRecords(PlatformsFile, files.Platforms, kPlatformRecordSize, kMaxSavedPlatforms, platformCount,
                     fault) ||
-      !SplitRecords(BonusesFile, bonuses, kBonusRecordSize, kMaxSavedBonuses, bonusCount, fault) ||
-      !SplitRecords(EnemiesFile, walkers, kWalkerRecordSize, kMaxSavedWalkers, walkerCount, fault))
+      !SplitRecords(BonusesFile, files.Bonuses, kBonusRecordSize, kMaxSavedBonuses, bonusCount, fault) ||
+      !SplitRecords(EnemiesFile, files.Walkers, kWalkerRecordSize, kMaxSavedWalkers, walkerCount, fault))
     return false;
 
   TChecker check(fault);
   // Every way into the level start clears the level first.
   check.Require(state != gsLevelStart || platformCount + bonusCount + walkerCount == 0,
                 "a level about to start holds objects");
-  ReadGameRecord(game.data(), state, saved, check);
-  ReadHeroRecord(hero.data(), saved.Hero, check);
+  ReadGameRecord(files.Game.data(), state, saved, check);
+  ReadHeroRecord(files.Hero.data(), saved.Hero, check);
   saved.Platforms.resize(platformCount);
   for (size_t i = 0; i < platformCount; ++i)
-    ReadPlatformRecord(platforms.data() + i * kPlatformRecordSize, saved.Platforms[i], check);
+    ReadPlatformRecord(files.Platforms.data() + i * kPlatformRecordSize, saved.Platforms[i], check);
+  CheckLayout(saved.Platforms, check);
   saved.Bonuses.resize(bonusCount);
   for (size_t i = 0; i < bonusCount; ++i)
-    ReadBonusRecord(bonuses.data() + i * kBonusRecordSize, saved.Bonuses[i], check);
+    ReadBonusRecord(files.Bonuses.data() + i * kBonusRecordSize, saved.Bonuses[i], check);
+  if (check.Ok()) CheckBonuses(saved.Bonuses, saved.Platforms, check);
   saved.Walkers.resize(walkerCount);
   for (size_t i = 0; i < walkerCount; ++i)
-    ReadWalkerRecord(walkers.data() + i * kWalkerRecordSize, platformCount, saved.Walkers[i], check);
+    ReadWalkerRecord(files.Walkers.data() + i * kWalkerRecordSize, platformCount, saved.Walkers[i], check);
   if (!check.Ok()) saved = TSavedGame{};
   return check.Ok();
+}
+
+bool ReadSavedGame(uint8_t state, TSavedGame& saved, std::string& fault) {
+  saved = TSavedGame{};
+  TSavedGameBytes files;
+  bool ok = false;
+  files.Game = ReadWhole(GameFile, kGameRecordSize, ok, fault);
+  if (!ok) return false;
+  files.Hero = ReadWhole(HeroFile, kHeroRecordSize, ok, fault);
+  if (!ok) return false;
+  files.Platforms = ReadWhole(PlatformsFile, kMaxSavedPlatforms * kPlatformRecordSize, ok, fault);
+  if (!ok) return false;
+  files.Bonuses = ReadWhole(BonusesFile, kMaxSavedBonuses * kBonusRecordSize, ok, fault);
+  if (!ok) return false;
+  files.Walkers = ReadWhole(EnemiesFile, kMaxSavedWalkers * kWalkerRecordSize, ok, fault);
+  if (!ok) return false;
+  return DecodeSavedGame(state, files, saved, fault);
 }
 
 void KeepDamagedSavedGame() {

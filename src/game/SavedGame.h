@@ -10,6 +10,7 @@
 
 #include "core/GameState.h"
 #include "engine/Engine.h"
+#include "game/Limits.h"
 
 constexpr size_t kGameRecordSize = 152;
 constexpr size_t kHeroRecordSize = 96;
@@ -18,9 +19,9 @@ constexpr size_t kBonusRecordSize = 56;
 constexpr size_t kWalkerRecordSize = 2456;
 
 // What a level can hold; a file describing more is damaged.
-constexpr size_t kMaxSavedPlatforms = 64;
-constexpr size_t kMaxSavedBonuses = 256;
-constexpr size_t kMaxSavedWalkers = 16;
+constexpr size_t kMaxSavedPlatforms = kLevelPlatformCount;
+constexpr size_t kMaxSavedBonuses = kMaxBonuses;
+constexpr size_t kMaxSavedWalkers = kMaxWalkers;
 constexpr int kSavedPathPoints = 100;
 
 struct TSavedHero {
@@ -72,6 +73,12 @@ struct TSavedGame {
 // The game in play as the files would hold it.
 TSavedGame CaptureGame();
 
+// The bytes of the five files.
+struct TSavedGameBytes {
+  std::vector<uint8_t> Game, Hero, Platforms, Bonuses, Walkers;
+};
+TSavedGameBytes EncodeSavedGame(const TSavedGame& saved);
+
 // The bytes of each file.
 std::vector<uint8_t> EncodeGameRecord(const TSavedGame& saved);
 std::vector<uint8_t> EncodeHeroRecord(const TSavedHero& hero);
@@ -85,9 +92,14 @@ void SaveGame();
 
 // Reads and checks the five files for a game saved in `state`. Nothing of a damaged game is kept:
 // false, with what was wrong in `fault`, for a missing or short file, a count that is not a whole
-// number of records, too many objects, an unknown kind, an index or picture number outside its
-// table, a real that is not finite or lies far outside the playfield, impossible counters or name.
+// number of records, an unknown kind, an index or picture number outside its table, and any value
+// the game cannot produce (game/Limits.h): a layout the level generator does not make, objects of
+// other sizes than the game's, places out of the reach of their moves, more objects than a level
+// holds, counters, timers or a level number out of their range.
 bool ReadSavedGame(uint8_t state, TSavedGame& saved, std::string& fault);
+
+// The checks of ReadSavedGame on the files' bytes: what the loader would make of a save.
+bool DecodeSavedGame(uint8_t state, const TSavedGameBytes& files, TSavedGame& saved, std::string& fault);
 
 // Keeps the five files as ".bad" beside where they were (those that exist).
 void KeepDamagedSavedGame();

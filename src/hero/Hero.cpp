@@ -1,6 +1,7 @@
 #include "hero/Hero.h"
 
 #include "game/Game.h"
+#include "game/Limits.h"
 #include "game/ParticleSetUp.h"
 #include "game/Resources.h"
 #include "platform/Platform.h"
@@ -43,8 +44,8 @@ void THero::Init() {
   iSpriteTextureSwap(FSprite, FWalkFrames[1][1]);
   FX = -10;
   FY = -8;
-  FHalfHeight = 1.6;
-  FHalfWidth = 0.8;
+  FHalfHeight = kHeroHalfHeight;
+  FHalfWidth = kHeroHalfWidth;
   Place();
 }
 
@@ -104,6 +105,9 @@ void THero::Stop() {
 void THero::Reset() {
   FWalking = FFalling = FRising = FDying = false;
   FJumpStart = FLanding = FCheering = false;
+  // A level that ended in the middle of a fall leaves the counter run down; a jump of the next
+  // level must start from 0 like any other, or it would rise far past the top of the screen.
+  FJumpCounter = 0;
   Switch(ShownPicture(), FWalkFrames[1][1], 1, 1);
   iSpriteHide(FSprite);
 }

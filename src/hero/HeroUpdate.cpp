@@ -1,6 +1,7 @@
 // The hero's frame: keys, walking, the jump's fixed shape, landing, pick-ups, and losing a life.
 #include "core/FormServices.h"
 #include "game/Game.h"
+#include "game/Limits.h"
 #include "game/Resources.h"
 #include "game/Units.h"
 #include "hero/Hero.h"
@@ -10,11 +11,6 @@ namespace {
 
 constexpr int32_t kKeyLeft = 203, kKeyRight = 205, kKeyUp = 200, kKeyDown = 208;
 constexpr int32_t kKeyLeftCtrl = 29, kKeyRightCtrl = 157;
-constexpr double kSubStep = 0.03;
-constexpr double kScreenEdge = 16;
-constexpr int32_t kRiseCounter = 42;
-// Below this the hero has fallen off the bottom of the screen.
-constexpr double kFallLimit = -14;
 
 bool Held(int32_t key) {
   return iKeyDown(key) != 0;
@@ -115,7 +111,7 @@ void THero::ApplyPickUp(const TBonus& bonus) {
       game.SetScore(game.GetScore() + 20);
       break;
     case TBonusKind::Snow:
-      game.FFreeze = 5;
+      game.FFreeze = kFreezeTime;
       break;
     case TBonusKind::LifePlus:
       if (game.GetLives() < 3) {
@@ -196,13 +192,13 @@ void THero::WalkOn() {
 // the screen edges.
 void THero::MoveAcross() {
   for (int k = 0; k < 4; ++k) {
-    if (FFacing != 1 || HitsPlatform(kSubStep, 0) || FX >= kScreenEdge) continue;
-    FX += kSubStep;
+    if (FFacing != 1 || HitsPlatform(kHeroSubStep, 0) || FX >= kScreenEdge) continue;
+    FX += kHeroSubStep;
     Place();
   }
   for (int k = 0; k < 4; ++k) {
-    if (FFacing != 0 || HitsPlatform(-kSubStep, 0) || FX <= -kScreenEdge) continue;
-    FX -= kSubStep;
+    if (FFacing != 0 || HitsPlatform(-kHeroSubStep, 0) || FX <= -kScreenEdge) continue;
+    FX -= kHeroSubStep;
     Place();
   }
 }
@@ -324,7 +320,7 @@ void THero::LoseLife(bool falling) {
 void THero::Respawn() {
   TGame& game = *Game;
   iSpriteHide(FSprite);
-  if (!game.FPlatforms.empty()) FY = game.FPlatforms[0]->Top() + FHalfHeight + 0.1;
+  if (!game.FPlatforms.empty()) FY = game.FPlatforms[0]->Top() + FHalfHeight + kStandGap;
   FX = -10;
   Place();
   game.FIntroRequest = true;

@@ -1,6 +1,7 @@
 // The level's phases: the ship's arrival, the level time by level, balloon levels, time over with
 // lives left and with the last life, level complete.
 #include "LevelFixture.h"
+#include "game/Limits.h"
 
 namespace {
 
@@ -12,8 +13,20 @@ bool Printed(const char* text) {
   return false;
 }
 
+using TSavedLayout = std::vector<double>;
+
 class LevelFlowTest : public LevelTest {
  protected:
+  // The platforms' centres, to tell two layouts apart.
+  static TSavedLayout Layout() {
+    TSavedLayout centres;
+    for (const auto& platform : Game->FPlatforms) {
+      centres.push_back(platform->FX);
+      centres.push_back(platform->FY);
+    }
+    return centres;
+  }
+
   // A normal level that has diamonds, so that it does not complete by itself.
   void StartLevelWithDiamonds(int32_t level) {
     for (uint32_t seed = 1;; ++seed) {
@@ -40,6 +53,24 @@ TEST_F(LevelFlowTest, LevelTimeShortensWithTheLevelNumber) {
     EXPECT_DOUBLE_EQ(Game->FTimeLimit, c.time + 0.1);
     Game->ClearLevel();
   }
+}
+
+// Past the last level the game goes on at it, each time with a new layout; a time over there
+// replays it too.
+TEST_F(LevelFlowTest, TheGameGoesOnAtTheLastLevel) {
+  StartLevelWithDiamonds(kHighestLevel);
+  EXPECT_EQ(Game->GetLevel(), kHighestLevel);
+  TSavedLayout first = Layout();
+  Game->ClearLevel();
+  StartLevel();
+  EXPECT_EQ(Game->GetLevel(), kHighestLevel);
+  EXPECT_DOUBLE_EQ(Game->FTimeLeft, 40 + 30.0 / kHighestLevel);
+  EXPECT_NE(Layout(), first) << "a new layout";
+  PlayArrival();
+  Game->FTimeLeft = 0.005;
+  Frames(1 + 154 + 1);
+  EXPECT_EQ(Game->GetLevel(), kHighestLevel);
+  EXPECT_EQ(Game->GetLives(), 2);
 }
 
 TEST_F(LevelFlowTest, ShipDescends160FramesWhileTheViewRisesThenTheHeroWalksOut) {

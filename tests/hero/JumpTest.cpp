@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "HeroFixture.h"
+#include "game/Limits.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ TEST(FallStep, FollowsTheJumpTable) {
   for (const auto& c : cases) EXPECT_EQ(FallStep(c.counter), c.step) << c.counter;
   for (int32_t c = 0; c < 42; ++c) rise += FallStep(c);
   EXPECT_NEAR(rise, 5.45, 1e-9);
+  EXPECT_NEAR(rise, kJumpHeight, 1e-9) << "the saved game's bound on the hero's height";
 }
 
 class JumpTest : public HeroTest {
@@ -63,6 +65,23 @@ TEST_F(JumpTest, RisesFiveAndAHalfUnitsIn42UpdatesAndLandsWhereItStarted) {
   EXPECT_NEAR(jump.end, jump.start, 1e-9);
   EXPECT_FALSE(hero_->FLanding);
   EXPECT_EQ(hero_->FJumpCounter, 0);
+}
+
+// A level that ends in the middle of a fall (time over, game over) runs the counter down; the
+// cleared level's hero must still start his next jump from 0, or it rises far past the screen.
+TEST_F(JumpTest, AJumpAfterALevelEndedMidFallRisesNoHigher) {
+  AddFloor();
+  Stand(0, -9.5);
+  Frames(3);
+  hero_->FFalling = true;
+  hero_->FJumpCounter = -120;  // what a fall from the top of the screen leaves
+  hero_->Reset();
+  EXPECT_EQ(hero_->FJumpCounter, 0);
+  Frames(3);
+  ASSERT_TRUE(hero_->Free());
+  Jump jump = DoJump();
+  EXPECT_NEAR(jump.peak - jump.start, 5.45, 1e-9);
+  EXPECT_EQ(jump.topCounter, 42);
 }
 
 TEST_F(JumpTest, DownFallsFasterToTheSameFloor) {

@@ -538,6 +538,72 @@ TEST_F(SavedGameTest, ADamagedSavedGameStartsAfreshAndLosesNothingGood) {
        [](TFiles& f) {
          for (int i = 28; i < 32; ++i) f["game.dat"][i] = 0xFF;
        }},
+      // Values well formed but out of what the game can produce.
+      {"hero at (999, 999)",
+       [](TFiles& f) {
+         PutDouble(f["hero.dat"], 0, 999);
+         PutDouble(f["hero.dat"], 10, 999);
+       }},
+      {"hero just above his highest jump", [](TFiles& f) { PutDouble(f["hero.dat"], 10, kHeroHighest + 0.01); }},
+      {"hero past the right edge", [](TFiles& f) { PutDouble(f["hero.dat"], 0, 16.1); }},
+      {"hero half height 1000", [](TFiles& f) { PutDouble(f["hero.dat"], 24, 1000); }},
+      {"hero half width 0.9", [](TFiles& f) { PutDouble(f["hero.dat"], 34, 0.9); }},
+      {"jump counter 43", [](TFiles& f) { PutWord(f["hero.dat"], 52, 43); }},
+      {"jump counter -1000", [](TFiles& f) { PutWord(f["hero.dat"], 52, static_cast<uint32_t>(-1000)); }},
+      {"level past the last", [](TFiles& f) { PutWord(f["game.dat"], 0, kHighestLevel + 1); }},
+      {"level 1000", [](TFiles& f) { PutWord(f["game.dat"], 0, 1000); }},
+      {"time left 71", [](TFiles& f) { PutDouble(f["game.dat"], 104, 71); }},
+      {"freeze 6", [](TFiles& f) { PutDouble(f["game.dat"], 136, 6); }},
+      {"background moved", [](TFiles& f) { PutWord(f["game.dat"], 28, 0x3F000000); }},
+      {"one platform more",
+       [](TFiles& f) {
+         TBytes one(f["platforms.dat"].end() - kPlatformRecordSize, f["platforms.dat"].end());
+         f["platforms.dat"].insert(f["platforms.dat"].end(), one.begin(), one.end());
+       }},
+      {"a fixed platform moved", [](TFiles& f) { PutDouble(f["platforms.dat"], kPlatformRecordSize + 0, -15); }},
+      {"a column platform moved across",
+       [](TFiles& f) { PutDouble(f["platforms.dat"], 5 * kPlatformRecordSize + 0, 0.5); }},
+      {"a column platform raised",
+       [](TFiles& f) { PutDouble(f["platforms.dat"], 12 * kPlatformRecordSize + 10, 9.5); }},
+      {"a platform half width 3", [](TFiles& f) { PutDouble(f["platforms.dat"], 6 * kPlatformRecordSize + 34, 3); }},
+      {"the specials out of order",
+       [](TFiles& f) {
+         TBytes& b = f["bonuses.dat"];
+         std::swap_ranges(b.end() - 2 * kBonusRecordSize, b.end() - kBonusRecordSize, b.end() - kBonusRecordSize);
+       }},
+      {"a special in the air",
+       [](TFiles& f) {
+         TBytes& b = f["bonuses.dat"];
+         PutDouble(b, b.size() - kBonusRecordSize + 8, 3);
+         PutDouble(b, b.size() - kBonusRecordSize + 18, 3);
+       }},
+      {"a bonus half size 0.5",
+       [](TFiles& f) {
+         TBytes& b = f["bonuses.dat"];
+         PutDouble(b, b.size() - kBonusRecordSize + 32, 0.5);
+       }},
+      {"a diamond where the specials go",
+       [](TFiles& f) {
+         TBytes& b = f["bonuses.dat"];
+         PutWord(b, b.size() - kBonusRecordSize, 1);
+       }},
+      {"bonuses without the specials",
+       [](TFiles& f) { f["bonuses.dat"].resize(f["bonuses.dat"].size() - 5 * kBonusRecordSize); }},
+      {"more walkers than platforms to stand on",
+       [](TFiles& f) {
+         TBytes one(f["enemies.dat"].begin(), f["enemies.dat"].begin() + kWalkerRecordSize);
+         f["enemies.dat"].clear();
+         for (int i = 0; i < kMaxWalkers + 1; ++i)
+           f["enemies.dat"].insert(f["enemies.dat"].end(), one.begin(), one.end());
+       }},
+      {"a walker beside the platforms", [](TFiles& f) { PutDouble(f["enemies.dat"], 8, 17); }},
+      {"a walker above its highest leap", [](TFiles& f) { PutDouble(f["enemies.dat"], 18, kWalkerHighest + 0.1); }},
+      {"a flight point below the platforms", [](TFiles& f) { PutDouble(f["enemies.dat"], 58 + 24 * 3, -12.5); }},
+      {"a flight end marker with a height",
+       [](TFiles& f) {
+         PutDouble(f["enemies.dat"], 48 + 24 * 7, kLeapEndMarker);
+         PutDouble(f["enemies.dat"], 58 + 24 * 7, 1);
+       }},
   };
   const TBytes settings = ReadBytes("settings.dat");
   const TBytes records = ReadBytes("records.dat");

@@ -7,6 +7,8 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "game/Game.h"
+#include "game/Limits.h"
+#include "game/SavedGame.h"
 #include "menus/ExitMenu.h"
 #include "menus/HelpMenu.h"
 #include "menus/MainMenu.h"
@@ -25,18 +27,17 @@ constexpr int32_t kKeyF12 = 88;
 constexpr int32_t kLetterKeys[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 30, 31, 32, 33, 34,
                                    35, 36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 49, 50, 51, 52};
 
-// Level lists: four fixed platforms and at most five in each of the two columns; a walker per
+// Level lists: four fixed platforms and the two columns' nine; a walker per
 // generated platform at most; up to three diamonds on each and the five specials; one raven; at
 // most three clouds; a balloon per level number on the balloon levels.
-constexpr size_t kMostPlatforms = 4 + 2 * 5;
+constexpr size_t kMostPlatforms = kLevelPlatformCount;
 constexpr size_t kMostClouds = 3;
 
 // Where a live hero can be: between the screen's side edges, which stop a walk once crossed (so one
-// step of 0.03 past them), and from the top of the highest jump down to the fall limit 14 units
-// below the centre, past which a fall off the bottom of the screen costs a life, with one frame's
-// fall of margin. The highest platform stands at y 9 (its top at 9.5); the hero stands with his
-// centre 1.65 above a top and a jump lifts him 5.45 more: 16.6.
-constexpr double kHeroLeft = -16.03, kHeroRight = 16.03, kHeroBottom = -15, kHeroTop = 16.7;
+// step past them), and from the top of the highest jump down to one fast step below the fall limit,
+// past which a fall off the bottom of the screen costs a life.
+constexpr double kHeroLeft = -kScreenEdge - kHeroSubStep, kHeroRight = kScreenEdge + kHeroSubStep;
+constexpr double kHeroBottom = kHeroLowest, kHeroTop = kHeroHighest;
 
 // The states a restart may resume, and the four it never writes.
 bool IsNamedState(uint8_t state) {
@@ -302,7 +303,6 @@ namespace {
 // units above the one he stands on is out of reach; an edge-to-edge gap of up to 4 units is crossed.
 constexpr double kMostRise = 5.3;
 constexpr double kLongestGap = 4.0;
-constexpr double kHeroHalfWidth = 0.8;
 
 double Left(const TPlatform& p) {
   return p.FX - p.FHalfWidth;
@@ -615,5 +615,13 @@ std::string TBot::CheckInvariants() {
   if (inPlay && (hero.FX < kHeroLeft || hero.FX > kHeroRight || hero.FY < kHeroBottom || hero.FY > kHeroTop))
     return "the hero left the playfield at (" + std::to_string(hero.FX) + ", " + std::to_string(hero.FY) +
            ")";
+  // A restart now would save the game: the next process must take the save back.
+  const uint8_t resumed = StateToResume(state);
+  if (IsInGameState(resumed)) {
+    TSavedGame loaded;
+    std::string fault;
+    if (!DecodeSavedGame(resumed, EncodeSavedGame(CaptureGame()), loaded, fault))
+      return "a save of this moment would be refused: " + fault;
+  }
   return {};
 }
