@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SceneQuery.h"
+#include "helpers/GameFolder.h"
 #include "core/GameState.h"
 #include "core/SimOptions.h"
 #include "engine/Engine.h"
@@ -27,12 +28,7 @@ class ShellTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     Dir =
         fs::temp_directory_path() / (std::string("tw-shell-") + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(Dir);
-    fs::create_directories(Dir / "data");
-    fs::path game = TW_GAME_DIR;
-    for (const auto& entry : fs::directory_iterator(game / "data"))
-      fs::create_symlink(entry.path(), Dir / "data" / entry.path().filename());
-    fs::create_directory_symlink(game / "sound", Dir / "sound");
+    MakeGameFolder(Dir);
     SetGameFolder(Dir.string());
     SimSeedSet = true;
     SimSeed = 12345;
