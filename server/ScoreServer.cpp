@@ -346,7 +346,7 @@ void TScoreServer::Watch() {
         try {
           FStore.ForgetCounts(minute);
         } catch (const std::exception& error) {
-          StoreFailed(error);
+          StoreFailed(error, ++FTickets);
         }
       });
     }
@@ -500,17 +500,20 @@ void TScoreServer::OnCompleted(MHD_Connection* connection, void** context) {
           std::chrono::duration<double, std::milli>(Clock::now() - request->Start).count());
 }
 
-void TScoreServer::StoreFailed(const std::exception& error) {
+void TScoreServer::StoreFailed(const std::exception& error, uint64_t ticket) {
   std::lock_guard<std::mutex> guard(FLogLock);
+  FFailedTicket = std::max(FFailedTicket, ticket);
   if (FLastStoreError == error.what()) return;
   FLastStoreError = error.what();
   std::string line = std::string("tumblewick-scores: store: ") + error.what() + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-void TScoreServer::StoreAnswered() {
+void TScoreServer::StoreAnswered(uint64_t ticket) {
   std::lock_guard<std::mutex> guard(FLogLock);
-  if (FLastStoreError.empty()) return;
+  // Only an answer to work begun after the last failure says the store is back: workers finish in
+  // any order.
+  if (FLastStoreError.empty() || ticket < FFailedTicket) return;
   FLastStoreError.clear();
   std::fputs("tumblewick-scores: store: answering again\n", stderr);
 }
@@ -538,6 +541,7 @@ TScoreServer::TReply TScoreServer::Answer(const std::string& path,
                                           const std::multimap<std::string, std::string>& args,
                                           const std::string& address) {
   // A store that fails (the database gone) fails the request; the next one tries the store again.
+  const uint64_t ticket = ++FTickets;
   try {
     TReply reply;
     if (path == "/cgi/version.pl") {
@@ -553,10 +557,10 @@ TScoreServer::TReply TScoreServer::Answer(const std::string& path,
     } else {
       return {404, "not found\n"};
     }
-    StoreAnswered();
+    StoreAnswered(ticket);
     return reply;
   } catch (const std::exception& error) {
-    if (FOptions.LogRequests) StoreFailed(error);
+    if (FOptions.LogRequests) StoreFailed(error, ticket);
     return {503, "store unavailable\n"};
   }
 }

@@ -80,8 +80,9 @@ class TScoreServer {
   TReply AnswerVersionScript(const std::multimap<std::string, std::string>& args, const std::string& address);
   // The body made by `make` for `key`, or the one made for it less than PageCacheMilliseconds ago.
   std::string Cached(const std::string& key, const std::function<std::string()>& make);
-  void StoreFailed(const std::exception& error);
-  void StoreAnswered();
+  // A store error is logged once, until work begun after it (numbered by `ticket`) succeeds.
+  void StoreFailed(const std::exception& error, uint64_t ticket);
+  void StoreAnswered(uint64_t ticket);
   // Closes, with 408, the connections whose request has not come whole in time; forgets the past
   // minutes' counts. Runs on its own thread until the server stops.
   void Watch();
@@ -123,6 +124,8 @@ class TScoreServer {
 
   std::mutex FLogLock;
   std::string FLastStoreError;  // logged once until the store answers again
+  std::atomic<uint64_t> FTickets{0};
+  uint64_t FFailedTicket = 0;
 };
 
 // A fresh one-time token: 22 letters and digits from the system's random source.

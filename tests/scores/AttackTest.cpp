@@ -31,6 +31,19 @@ using Clock = std::chrono::steady_clock;
 
 const std::vector<std::string> kNoLimits = {"--limits", "100000000,100000000"};
 
+// The time bounds are the server's figures; under the sanitizers everything runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlow = 5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kSlow = 5;
+#else
+constexpr double kSlow = 1;
+#endif
+#else
+constexpr double kSlow = 1;
+#endif
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // A TCP connection to the server on `port` from the loopback address `from` (127.0.0.x), or -1.
@@ -185,7 +198,7 @@ TEST_F(AttackTest, SlowAndIdleClientsDelayNoOneAndGet408WhenLate) {
       EXPECT_EQ(status, 200);
       times.push_back(seconds);
     }
-    EXPECT_LT(Percentile(times, 0.99), 0.100) << "p99 of a normal request with the attackers attached";
+    EXPECT_LT(Percentile(times, 0.99), 0.100 * kSlow) << "p99 of a normal request with the attackers attached";
     EXPECT_LT(Seconds(Clock::now() - opened), 2.5) << "the check must end before the header deadline";
 
     // Refused at once: closed by the server without a byte. Let in: closed at the deadline, with 408.
@@ -364,7 +377,7 @@ TEST_F(AttackTest, AThousandConcurrentConnectionsAreAllAnswered) {
     }
   }
   EXPECT_EQ(answered, kClients);
-  EXPECT_LT(Percentile(answeredTimes, 0.99), 1.0) << "s, p99";
+  EXPECT_LT(Percentile(answeredTimes, 0.99), 1.0 * kSlow) << "s, p99";
   EXPECT_EQ(server->Stop(), 0);
 }
 
