@@ -236,6 +236,8 @@ TEST_P(ScoreServerTest, RateLimitsPerAddressAndMinute) {
 }
 
 TEST_P(ScoreServerTest, ThousandConcurrentConnections) {
+  // All from 127.0.0.1: the per-address limit is lifted for this run (AttackTest spreads its clients).
+  Options.ConnectionsPerAddress = 0;
   StartServer();
   std::vector<int> sockets;
   const std::string request =
