@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-mixer-2.0-0 libcurl4
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libxmp-dev
+  libmicrohttpd-dev
   libpq-dev postgresql
   xvfb xauth
   desktop-file-utils appstream dpkg-dev file

@@ -2,9 +2,11 @@
 // request under way, each operation one transaction. A connection that broke is dropped and the next
 // request makes a new one, so the store recovers by itself when the database comes back.
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -14,6 +16,17 @@
 #include "StoreSql.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long one operation may take, all its statements together: a database that hangs rather than
+// fails gives an error in this time, not a worker held for ever. Under the game's 10 s.
+constexpr auto kOperationTime = std::chrono::milliseconds(4500);
+
+// A transaction that lost a race with another (serialisation failure, deadlock): worth running again.
+struct EStoreConflict : EStoreError {
+  using EStoreError::EStoreError;
+};
 
 // PostgreSQL's advisory lock key that serialises the schema migrations of processes starting together.
 constexpr int64_t kMigrationLock = 0x54776b5363727321;  // "TwkScrs!"
@@ -141,7 +154,7 @@ class TPostgresStore;
 // A pooled connection for one operation, in one transaction that is rolled back unless committed.
 class TSession {
  public:
-  TSession(TPostgresStore& store);
+  explicit TSession(TPostgresStore& store);
   ~TSession();
   TSession(const TSession&) = delete;
   TSession& operator=(const TSession&) = delete;
@@ -157,10 +170,30 @@ class TSession {
 
  private:
   void Simple(const char* sql);
+  // Sends what `send` sends and waits, until the deadline at most, for its last result. A database
+  // that does not answer in time loses this connection (EStoreUnreachable); a refusal is EStoreError,
+  // or EStoreConflict for a serialisation failure or a deadlock.
+  TResult Await(bool sent);
+  void Drop() {
+    PQfinish(FConnection);
+    FConnection = nullptr;
+  }
   TPostgresStore& FStore;
   PGconn* FConnection = nullptr;
   bool FCommitted = false;
+  bool FTimedOut = false;
+  Clock::time_point FDeadline = Clock::now() + kOperationTime;
 };
+
+// Runs `operation` (one transaction) again once when it lost a race with another transaction.
+template <typename F>
+auto Retried(F&& operation) {
+  try {
+    return operation();
+  } catch (const EStoreConflict&) {
+    return operation();
+  }
+}
 
 class TPostgresStore : public TScoreStore {
  public:
@@ -191,29 +224,32 @@ class TPostgresStore : public TScoreStore {
   }
 
   void AddToken(const std::string& token, int64_t now, int64_t expires) override {
-    TSession session(*this);
     // Expired tokens are forgotten once a minute per process, not at every token: processes deleting
     // the same rows at once would wait on each other. A token is checked for its expiry anyway.
-    if (FLastTokenPruneMinute.exchange(now / 60) != now / 60)
-      session.Run(StoreSql::kPruneTokens, TParams().Int(now));
-    session.Run(StoreSql::kAddToken, TParams().Text(token).Int(expires));
-    session.Commit();
+    const bool prune = FLastTokenPruneMinute.exchange(now / 60) != now / 60;
+    Retried([&] {
+      TSession session(*this);
+      if (prune) session.Run(StoreSql::kPruneTokens, TParams().Int(now));
+      session.Run(StoreSql::kAddToken, TParams().Text(token).Int(expires));
+      session.Commit();
+    });
   }
 
   bool RedeemAndStore(const std::string& token, const TScoreRow& row) override {
     if (!IsStorableText(token)) return false;
-    TSession session(*this);
-    if (session.Run(StoreSql::kRedeemToken, TParams().Int(row.Time).Text(token)).Rows() != 1) return false;
-    session.Run(StoreSql::kStoreRow, TParams()
-                                         .Bytes(row.NameMik)
-                                         .Text(row.Name)
-                                         .Bytes(row.CountryMik)
-                                         .Text(row.Country)
-                                         .Int(row.Score)
-                                         .Int(row.Time)
-                                         .Text(row.Address));
-    session.Commit();
-    return true;
+    return Retried([&] {
+      TSession session(*this);
+      if (session.Run(StoreSql::kRedeemToken, TParams().Int(row.Time).Text(token)).Rows() != 1) return false;
+      session.Run(StoreSql::kStoreRow, TParams()
+                                           .Bytes(row.NameMik)
+                                           .Text(row.Name)
+                                           .Bytes(row.CountryMik)
+                                           .Text(row.Country)
+                                           .Int(row.Score)
+                                           .Int(row.Time));
+      session.Commit();
+      return true;
+    });
   }
 
   std::vector<TScoreRow> Best(const std::string& country, int limit) override {
@@ -231,7 +267,6 @@ class TPostgresStore : public TScoreStore {
       row.Country = result.Bytes(i, 3);
       row.Score = result.Int(i, 4);
       row.Time = result.Int(i, 5);
-      row.Address = result.Bytes(i, 6);
       rows.push_back(std::move(row));
     }
     session.Commit();
@@ -248,15 +283,32 @@ class TPostgresStore : public TScoreStore {
   }
 
   bool CountRequest(const std::string& address, TRequestKind kind, int64_t minute, int limit) override {
-    TSession session(*this);
     // Each process forgets the past minutes once a minute; the deletes of two processes agree.
-    if (FLastPrunedMinute.exchange(minute) != minute)
+    const bool prune = FLastPrunedMinute.exchange(minute) != minute;
+    return Retried([&] {
+      TSession session(*this);
+      if (prune) session.Run(StoreSql::kPruneCounts, TParams().Int(minute));
+      TResult count = session.Run(StoreSql::kCountRequest,
+                                  TParams().Text(address).Int(static_cast<int64_t>(kind)).Int(minute));
+      const int64_t seen = count.Rows() == 1 ? count.Int(0, 0) : 0;
+      session.Commit();
+      return seen <= limit;
+    });
+  }
+
+  void ForgetCounts(int64_t minute) override {
+    FLastPrunedMinute = minute;
+    Retried([&] {
+      TSession session(*this);
       session.Run(StoreSql::kPruneCounts, TParams().Int(minute));
-    TResult count = session.Run(StoreSql::kCountRequest,
-                                TParams().Text(address).Int(static_cast<int64_t>(kind)).Int(minute));
-    const int64_t seen = count.Rows() == 1 ? count.Int(0, 0) : 0;
+      session.Commit();
+    });
+  }
+
+  void Check() override {
+    TSession session(*this);
+    session.Run("SELECT 1");
     session.Commit();
-    return seen <= limit;
   }
 
   // An idle connection of the pool, or a new one.
@@ -319,45 +371,106 @@ TSession::TSession(TPostgresStore& store) : FStore(store) {
   // A pooled connection may have died while idle (the database restarted): nothing was done on it
   // yet, so one fresh connection is tried before the request fails.
   FConnection = FStore.Take();
-  PGresult* begin = PQexec(FConnection, "BEGIN");
-  const bool began = PQresultStatus(begin) == PGRES_COMMAND_OK;
-  PQclear(begin);
-  if (began) return;
   if (PQstatus(FConnection) == CONNECTION_OK) {
-    std::string message = Message(PQerrorMessage(FConnection));
-    FStore.Give(FConnection);
-    throw EStoreError(message);
+    try {
+      Simple("BEGIN");
+      return;
+    } catch (const EStoreError&) {
+      // A database that hangs is not asked again; one that refused keeps its sound connection.
+      if (FTimedOut) throw;
+      if (FConnection && PQstatus(FConnection) == CONNECTION_OK) {
+        FStore.Give(std::exchange(FConnection, nullptr));
+        throw;
+      }
+    }
   }
-  PQfinish(FConnection);
+  if (FConnection) Drop();
   FConnection = FStore.Connect();
   try {
     Simple("BEGIN");
   } catch (...) {
-    PQfinish(FConnection);
+    if (FConnection) Drop();
     throw;
   }
 }
 
 TSession::~TSession() {
-  if (!FCommitted && PQstatus(FConnection) == CONNECTION_OK) PQclear(PQexec(FConnection, "ROLLBACK"));
-  FStore.Give(FConnection);
+  if (!FConnection) return;
+  if (!FCommitted && PQstatus(FConnection) == CONNECTION_OK) {
+    // The rollback gets a moment of its own when the operation's time is spent.
+    FDeadline = std::max(FDeadline, Clock::now() + std::chrono::milliseconds(500));
+    try {
+      Simple("ROLLBACK");
+    } catch (const EStoreError&) {
+    }
+  }
+  if (FConnection) FStore.Give(FConnection);
 }
 
 TResult TSession::Run(const char* sql, const TParams& params) {
   std::vector<const char*> values = params.Values();
   std::vector<int> lengths = params.Lengths();
   std::vector<Oid> types = params.Types();
-  TResult result(PQexecParams(FConnection, sql, params.Count(), types.data(), values.data(), lengths.data(),
-                              params.Formats().data(), 1));
-  if (!result.Ok()) throw EStoreError(Message(PQerrorMessage(FConnection)));
-  return result;
+  return Await(PQsendQueryParams(FConnection, sql, params.Count(), types.data(), values.data(),
+                                 lengths.data(), params.Formats().data(), 1) == 1);
 }
 
-void TSession::Simple(const char* sql) {
-  PGresult* result = PQexec(FConnection, sql);
-  const bool done = PQresultStatus(result) == PGRES_COMMAND_OK;
-  PQclear(result);
-  if (!done) throw EStoreError(Message(PQerrorMessage(FConnection)));
+void TSession::Simple(const char* sql) { Await(PQsendQuery(FConnection, sql) == 1); }
+
+TResult TSession::Await(bool sent) {
+  if (!sent) {
+    std::string message = Message(PQerrorMessage(FConnection));
+    if (PQstatus(FConnection) != CONNECTION_OK) {
+      Drop();
+      throw EStoreUnreachable(message);
+    }
+    throw EStoreError(message);
+  }
+  // Sent in full before waiting for the answer.
+  for (;;) {
+    const int flushed = PQflush(FConnection);
+    if (flushed == 0) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(FDeadline - Clock::now());
+    pollfd wait{PQsocket(FConnection), POLLOUT, 0};
+    if (flushed < 0 || left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) < 0) break;
+  }
+  PGresult* last = nullptr;
+  for (;;) {
+    while (!PQisBusy(FConnection)) {
+      PGresult* next = PQgetResult(FConnection);
+      if (!next) {
+        if (!last) break;
+        TResult result(last);
+        if (result.Ok()) return result;
+        const char* state = PQresultErrorField(last, PG_DIAG_SQLSTATE);
+        const std::string message = Message(PQresultErrorMessage(last));
+        if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0))
+          throw EStoreConflict(message);
+        if (PQstatus(FConnection) != CONNECTION_OK) {
+          Drop();
+          throw EStoreUnreachable(message);
+        }
+        throw EStoreError(message);
+      }
+      PQclear(last);
+      last = next;
+    }
+    if (PQstatus(FConnection) != CONNECTION_OK) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(FDeadline - Clock::now());
+    pollfd wait{PQsocket(FConnection), POLLIN, 0};
+    if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) == 0) {
+      PQclear(last);
+      Drop();
+      FTimedOut = true;
+      throw EStoreUnreachable("the database did not answer within " +
+                              std::to_string(kOperationTime.count()) + " ms");
+    }
+    if (PQconsumeInput(FConnection) == 0) break;
+  }
+  PQclear(last);
+  std::string message = Message(PQerrorMessage(FConnection));
+  Drop();
+  throw EStoreUnreachable(message);
 }
 
 }  // namespace

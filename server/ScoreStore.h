@@ -13,7 +13,6 @@ struct TScoreRow {
   std::string CountryMik, Country;  // likewise
   int64_t Score = 0;
   int64_t Time = 0;  // Unix seconds
-  std::string Address;
 };
 
 enum class TRequestKind { Version = 1, Submission = 2 };
@@ -46,7 +45,15 @@ class TScoreStore {
   // Counts one request of `kind` from `address` in the minute `minute`; false when that makes more
   // than `limit`.
   virtual bool CountRequest(const std::string& address, TRequestKind kind, int64_t minute, int limit) = 0;
+  // Deletes the counts of the minutes before `minute`: an address is kept only for its minute.
+  virtual void ForgetCounts(int64_t minute) = 0;
+  // Throws EStoreError unless the store answers (and, for SQLite, still is the file it was opened on).
+  virtual void Check() = 0;
 };
+
+// A consistent copy of the SQLite database `file` in `copy` (created readable by its owner only),
+// made by SQLite's online backup while servers go on writing to it. Throws EStoreError.
+void BackupSqlite(const std::string& file, const std::string& copy);
 
 // Opens (and creates on first use) the SQLite store in `file`. Throws EStoreError.
 std::unique_ptr<TScoreStore> OpenSqliteStore(const std::string& file);

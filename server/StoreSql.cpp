@@ -36,6 +36,11 @@ CREATE TABLE IF NOT EXISTS request_counts (
 );
 )SQL";
 
+// Version 2: a score row no longer keeps the address it came from.
+const char* const kSchemaV2 = R"SQL(
+ALTER TABLE scores DROP COLUMN client_address;
+)SQL";
+
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -44,6 +49,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 std::string Migration(TSqlDialect dialect, int64_t to) {
+  if (to == 2) return kSchemaV2;
   if (to != 1) throw EStoreError("no migration to schema version " + std::to_string(to));
   std::string sql = kSchemaV1;
   const bool pg = dialect == TSqlDialect::Postgres;

@@ -18,16 +18,17 @@ inline constexpr const char* kAddToken = "INSERT INTO tokens (token, expires_at)
 inline constexpr const char* kRedeemToken =
     "UPDATE tokens SET used_at = $1 WHERE token = $2 AND used_at IS NULL AND expires_at > $1 RETURNING token";
 inline constexpr const char* kStoreRow =
-    "INSERT INTO scores (name_mik, name, country_mik, country, score, submitted_at, client_address) "
-    "VALUES ($1, $2, $3, $4, $5, $6, $7)";
+    "INSERT INTO scores (name_mik, name, country_mik, country, score, submitted_at) "
+    "VALUES ($1, $2, $3, $4, $5, $6)";
 inline constexpr const char* kBest =
-    "SELECT name_mik, name, country_mik, country, score, submitted_at, client_address FROM scores "
+    "SELECT name_mik, name, country_mik, country, score, submitted_at FROM scores "
     "ORDER BY score DESC, submitted_at, id LIMIT $1";
 inline constexpr const char* kBestOfCountry =
-    "SELECT name_mik, name, country_mik, country, score, submitted_at, client_address FROM scores "
+    "SELECT name_mik, name, country_mik, country, score, submitted_at FROM scores "
     "WHERE country = $1 ORDER BY score DESC, submitted_at, id LIMIT $2";
 inline constexpr const char* kCountries =
     "SELECT DISTINCT country FROM scores WHERE country <> '' ORDER BY country LIMIT $1";
+// The counts are kept only for their minute: they are the one place a client's address is written.
 inline constexpr const char* kPruneCounts = "DELETE FROM request_counts WHERE minute < $1";
 // Counted in one statement, so that the processes sharing the database add up rather than overwrite.
 inline constexpr const char* kCountRequest =
@@ -41,7 +42,7 @@ inline constexpr const char* kClearVersion = "DELETE FROM schema_version";
 inline constexpr const char* kWriteVersion = "INSERT INTO schema_version (version) VALUES ($1)";
 
 // The schema version this server writes.
-inline constexpr int64_t kSchemaVersion = 1;
+inline constexpr int64_t kSchemaVersion = 2;
 
 // The statements that take a database from version `to` - 1 to `to` (1 ... kSchemaVersion).
 std::string Migration(TSqlDialect dialect, int64_t to);

@@ -1,13 +1,9 @@
-// tumblewick-scores [--listen ADDR:PORT] [--db FILE|URL] [--db-wait SECONDS] [--limits SUBMISSIONS,VERSIONS]
-// The score server for Tumblewick. Defaults: 127.0.0.1:8075, "scores.sqlite" in the current folder
-// (created on first start), 10 submissions and 60 version requests per minute per client address.
-// --db also takes a PostgreSQL URL (postgresql://USER:PASSWORD@HOST:PORT/DB), for several server
-// processes on one database; one that cannot be reached is tried again for --db-wait seconds
-// (default 30) before the server gives up. Port 0 picks a free port. The first line on standard
-// output is "listening on ADDR:PORT". SIGTERM or SIGINT stops it cleanly: requests under way are
-// finished, then the store is closed.
+// tumblewick-scores: the score server for Tumblewick. The options are listed by --help (below) and in
+// the manual page tumblewick-scores.8. SIGTERM, SIGINT or SIGHUP stops it cleanly: the requests read
+// whole are answered, then the store is closed (SQLite folds its WAL back into the file).
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,13 +13,48 @@
 
 #include "ScoreServer.h"
 
+#ifndef TW_VERSION
+#define TW_VERSION "unknown"
+#endif
+
 namespace {
+
+const char kUsage[] =
+    "usage: tumblewick-scores [OPTION]...\n"
+    "The online high-score table of Tumblewick, over HTTP.\n"
+    "\n"
+    "  --listen ADDR:PORT        where to listen (default 127.0.0.1:8075; port 0: any free port)\n"
+    "  --db FILE|URL             a SQLite file (default scores.sqlite, created readable by its owner\n"
+    "                            only) or a PostgreSQL URL postgresql://USER@HOST:PORT/DB\n"
+    "  --db-wait SECONDS         how long an unreachable PostgreSQL is waited for at start (default 30)\n"
+    "  --limits SUBMISSIONS,VERSIONS\n"
+    "                            requests per minute and client address (default 10,60)\n"
+    "  --header-timeout SECONDS  a request's headers must arrive whole in this time, else 408\n"
+    "                            (default 10)\n"
+    "  --max-header-bytes BYTES  larger request headers get 431 (default 16384)\n"
+    "  --per-address N           connections per client address, more are refused (default 16;\n"
+    "                            0: no limit, for a server behind a proxy)\n"
+    "  --max-connections N       connections in all (default 2048)\n"
+    "  --backlog N               connections waiting to be accepted (default 1024)\n"
+    "  --workers N               threads doing the database's work (default 8)\n"
+    "  --trusted-proxy ADDR      a reverse proxy: for its connections the client address is the last\n"
+    "                            X-Forwarded-For entry (repeatable; others' header is ignored)\n"
+    "  --log none|requests|all   one line per request on stderr: none, all but /healthz (default),\n"
+    "                            or all\n"
+    "  --backup FILE             copy the SQLite database given by --db to FILE, consistently, while\n"
+    "                            servers use it; then exit\n"
+    "  --help                    show this and exit\n"
+    "  --version                 show the version and exit\n"
+    "\n"
+    "SIGTERM, SIGINT and SIGHUP stop the server cleanly (exit status 0).\n";
 
 struct TCommandLine {
   std::string Host = "127.0.0.1";
   int Port = 8075;
   std::string Db = "scores.sqlite";
   int DbWait = 30;  // seconds
+  std::string Backup;
+  bool Help = false, Version = false;
   TServerOptions Options;
 };
 
@@ -37,11 +68,47 @@ bool ReadNumber(const std::string& text, int& value, int low, int high) {
 bool ParseArgs(int argc, char** argv, TCommandLine& line, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
+    if (name == "--help") {
+      line.Help = true;
+      continue;
+    }
+    if (name == "--version") {
+      line.Version = true;
+      continue;
+    }
+    if (name.rfind("--", 0) != 0) {
+      error = "unexpected argument " + name;
+      return false;
+    }
     if (i + 1 >= argc) {
       error = name + " needs a value";
       return false;
     }
     std::string value = argv[++i];
+    // A number option: its name, where it goes, its bounds and what it counts.
+    struct {
+      const char* Name;
+      int* Value;
+      int Low, High;
+      const char* What;
+    } numbers[] = {
+        {"--db-wait", &line.DbWait, 0, 3600, "seconds, 0 to 3600"},
+        {"--header-timeout", &line.Options.HeaderTimeoutSeconds, 1, 3600, "seconds, 1 to 3600"},
+        {"--per-address", &line.Options.ConnectionsPerAddress, 0, 1000000, "connections, 0 to 1000000"},
+        {"--max-connections", &line.Options.MaxConnections, 1, 1000000, "connections, 1 to 1000000"},
+        {"--backlog", &line.Options.Backlog, 1, 65535, "connections, 1 to 65535"},
+        {"--workers", &line.Options.Workers, 1, 256, "threads, 1 to 256"},
+    };
+    bool known = false;
+    for (const auto& number : numbers) {
+      if (name != number.Name) continue;
+      known = true;
+      if (!ReadNumber(value, *number.Value, number.Low, number.High)) {
+        error = "bad " + name + " " + value + " (" + number.What + ", expected)";
+        return false;
+      }
+    }
+    if (known) continue;
     if (name == "--listen") {
       size_t colon = value.rfind(':');
       if (colon == std::string::npos || colon == 0 ||
@@ -50,13 +117,11 @@ bool ParseArgs(int argc, char** argv, TCommandLine& line, std::string& error) {
         return false;
       }
       line.Host = value.substr(0, colon);
+      // [::1]:8075
+      if (line.Host.size() > 2 && line.Host.front() == '[' && line.Host.back() == ']')
+        line.Host = line.Host.substr(1, line.Host.size() - 2);
     } else if (name == "--db") {
       line.Db = value;
-    } else if (name == "--db-wait") {
-      if (!ReadNumber(value, line.DbWait, 0, 3600)) {
-        error = "bad --db-wait " + value + " (seconds, 0 to 3600, expected)";
-        return false;
-      }
     } else if (name == "--limits") {
       size_t comma = value.find(',');
       if (comma == std::string::npos ||
@@ -65,12 +130,49 @@ bool ParseArgs(int argc, char** argv, TCommandLine& line, std::string& error) {
         error = "bad --limits " + value + " (SUBMISSIONS,VERSIONS per minute expected)";
         return false;
       }
+    } else if (name == "--max-header-bytes") {
+      int bytes = 0;
+      if (!ReadNumber(value, bytes, 1024, 1048576)) {
+        error = "bad --max-header-bytes " + value + " (bytes, 1024 to 1048576, expected)";
+        return false;
+      }
+      line.Options.MaxHeaderBytes = static_cast<size_t>(bytes);
+    } else if (name == "--trusted-proxy") {
+      line.Options.TrustedProxies.push_back(value);
+    } else if (name == "--log") {
+      if (value != "none" && value != "requests" && value != "all") {
+        error = "bad --log " + value + " (none, requests or all expected)";
+        return false;
+      }
+      line.Options.LogRequests = value != "none";
+      line.Options.LogHealth = value == "all";
+    } else if (name == "--backup") {
+      line.Backup = value;
     } else {
       error = "unknown option " + name;
       return false;
     }
   }
   return true;
+}
+
+// Room for every connection the server may hold, as far as the hard limit allows; the connection
+// limit shrinks to fit when it does not.
+void RaiseFileLimit(TServerOptions& options) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+  const rlim_t wanted = static_cast<rlim_t>(options.MaxConnections) + 64;
+  if (files.rlim_cur < wanted) {
+    files.rlim_cur = files.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, files.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+  }
+  if (files.rlim_cur < wanted) {
+    const int fit = static_cast<int>(files.rlim_cur > 128 ? files.rlim_cur - 64 : 64);
+    std::cerr << "tumblewick-scores: only " << files.rlim_cur << " open files allowed: at most " << fit
+              << " connections\n";
+    options.MaxConnections = fit;
+  }
 }
 
 }  // namespace
@@ -80,10 +182,32 @@ int main(int argc, char** argv) {
   std::string error;
   if (!ParseArgs(argc, argv, line, error)) {
     std::cerr << "tumblewick-scores: " << error << "\n"
-              << "usage: tumblewick-scores [--listen ADDR:PORT] [--db FILE|URL] [--db-wait SECONDS] "
-                 "[--limits SUBMISSIONS,VERSIONS]\n";
+              << "Try 'tumblewick-scores --help'.\n";
     return 2;
   }
+  if (line.Help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (line.Version) {
+    std::cout << "tumblewick-scores " << TW_VERSION << "\n";
+    return 0;
+  }
+  if (!line.Backup.empty()) {
+    if (IsPostgresUrl(line.Db)) {
+      std::cerr << "tumblewick-scores: --backup copies a SQLite file; use pg_dump for PostgreSQL\n";
+      return 2;
+    }
+    try {
+      BackupSqlite(line.Db, line.Backup);
+    } catch (const EStoreError& failure) {
+      std::cerr << "tumblewick-scores: " << failure.what() << "\n";
+      return 1;
+    }
+    std::cerr << "tumblewick-scores: " << line.Db << " copied to " << line.Backup << "\n";
+    return 0;
+  }
+  RaiseFileLimit(line.Options);
   // Opened before the signals are taken over, so that SIGTERM ends a long wait for the database.
   std::unique_ptr<TScoreStore> store;
   try {
@@ -102,6 +226,7 @@ int main(int argc, char** argv) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
@@ -121,6 +246,7 @@ int main(int argc, char** argv) {
   // Wakes the stopper when the server ended on its own.
   kill(getpid(), SIGTERM);
   stopper.join();
+  store.reset();
   std::cerr << "tumblewick-scores: stopped\n";
   return served ? 0 : 1;
 }

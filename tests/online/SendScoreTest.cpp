@@ -106,7 +106,6 @@ TEST_F(SendScoreTest, ScoreReachesTheServerAndTheGameReturnsToTheMenu) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Name, "Йцу");
   EXPECT_EQ(rows[0].Score, 0);
-  EXPECT_EQ(rows[0].Address, "127.0.0.1");
 }
 
 TEST_F(SendScoreTest, ServerDownThenUpRetrySendsTheSameResult) {

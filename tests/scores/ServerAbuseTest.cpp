@@ -119,7 +119,6 @@ TEST_P(ScoreServerTest, SubmissionStoresOneRowOnceWithUtf8Names) {
   EXPECT_EQ(rows[0].Country, "Россия");
   EXPECT_EQ(rows[0].Score, 4321);
   EXPECT_EQ(rows[0].Time, Clock);
-  EXPECT_EQ(rows[0].Address, "127.0.0.1");
 }
 
 TEST_P(ScoreServerTest, TokensExpireAfterTenMinutes) {
@@ -167,7 +166,9 @@ TEST_P(ScoreServerTest, MalformedSubmissionsStoreNothing) {
     auto reply = Get(c.Target);
     ASSERT_TRUE(reply) << c.What;
     EXPECT_EQ(reply->status, c.Status) << c.What;
-    EXPECT_LT(reply->body.size(), 100u) << c.What;
+    // A short fixed text, never the request echoed (a request line over the connection's memory gets
+    // libmicrohttpd's own 414 page, 143 bytes).
+    EXPECT_LT(reply->body.size(), 200u) << c.What;
   }
   EXPECT_EQ(Rows(), 0u);
   // The token survived the refusals: nothing was redeemed.
@@ -235,6 +236,8 @@ TEST_P(ScoreServerTest, RateLimitsPerAddressAndMinute) {
 }
 
 TEST_P(ScoreServerTest, ThousandConcurrentConnections) {
+  // All from 127.0.0.1: the per-address limit is lifted for this run (AttackTest spreads its clients).
+  Options.ConnectionsPerAddress = 0;
   StartServer();
   std::vector<int> sockets;
   const std::string request =

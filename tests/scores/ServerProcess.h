@@ -72,6 +72,7 @@ class TServerProcess {
 
   bool Started() const { return FPort > 0; }
   int Port() const { return FPort; }
+  pid_t Pid() const { return FPid; }
 
   // Waits for the process to end by itself (at most `seconds`); its exit status, or -1.
   int WaitExit(int seconds) {
@@ -87,9 +88,9 @@ class TServerProcess {
     return -1;
   }
 
-  // SIGTERM, and its exit status.
-  int Stop() {
-    kill(FPid, SIGTERM);
+  // SIGTERM (or `signal`), and its exit status.
+  int Stop(int signal = SIGTERM) {
+    kill(FPid, signal);
     return WaitExit(10);
   }
 

@@ -35,7 +35,6 @@ TScoreRow Row(const std::string& name, int64_t score, int64_t time) {
   row.NameMik = row.Name = name;
   row.Score = score;
   row.Time = time;
-  row.Address = "127.0.0.1";
   return row;
 }
 
@@ -74,10 +73,10 @@ TEST_P(StoreTest, SchemaVersionIsWrittenOnceRowsOutliveAReopenAndANewerVersionIs
   auto store = OpenStore(Db());
   ASSERT_EQ(store->Best("", 10).size(), 1u);
   EXPECT_EQ(store->Best("", 10)[0].Name, "kept");
-  EXPECT_EQ(Query("SELECT version FROM schema_version"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Query("SELECT version FROM schema_version"), std::vector<std::string>{"2"});
   store.reset();
 
-  Query("UPDATE schema_version SET version = 2");
+  Query("UPDATE schema_version SET version = 3");
   try {
     OpenStore(Db());
     ADD_FAILURE() << "a database of a newer schema was opened";
@@ -103,6 +102,31 @@ TEST_P(StoreTest, StoresOpenedTogetherMigrateOnce) {
   for (std::thread& opener : openers) opener.join();
   EXPECT_EQ(opened, 4);
   EXPECT_EQ(Query("SELECT count(*) FROM schema_version"), std::vector<std::string>{"1"});
+}
+
+// A database of version 1 kept each row's client address: the migration drops it and keeps the rows.
+TEST_P(StoreTest, AVersionOneDatabaseLosesTheClientAddressesAndKeepsItsRows) {
+  {
+    auto store = OpenStore(Db());
+    store->AddToken("T1", 100, 700);
+    ASSERT_TRUE(store->RedeemAndStore("T1", Row("kept", 42, 200)));
+  }
+  Query("ALTER TABLE scores ADD COLUMN client_address TEXT NOT NULL DEFAULT '10.0.0.1'");
+  Query("UPDATE schema_version SET version = 1");
+  auto store = OpenStore(Db());
+  ASSERT_EQ(store->Best("", 10).size(), 1u);
+  EXPECT_EQ(store->Best("", 10)[0].Score, 42);
+  EXPECT_EQ(Query("SELECT version FROM schema_version"), std::vector<std::string>{"2"});
+  const std::string columns =
+      GetParam() == TBackend::Postgres
+          ? "SELECT count(*) FROM information_schema.columns WHERE table_name = 'scores' AND "
+            "column_name = 'client_address'"
+          : "SELECT count(*) FROM pragma_table_info('scores') WHERE name = 'client_address'";
+  EXPECT_EQ(Query(columns), std::vector<std::string>{"0"});
+  // The one place an address is written, the per-minute counts, forgets the past minutes.
+  EXPECT_TRUE(store->CountRequest("10.0.0.9", TRequestKind::Version, 50, 5));
+  store->ForgetCounts(51);
+  EXPECT_EQ(Query("SELECT count(*) FROM request_counts"), std::vector<std::string>{"0"});
 }
 
 TEST_P(StoreTest, ATokenIsRedeemedOnceAndOnlyBeforeItExpires) {
@@ -143,7 +167,10 @@ TEST(SqliteStore, AFileFromBeforeTheVersionTableIsTakenOver) {
   EXPECT_EQ(rows[0].Name, "old");
   EXPECT_EQ(rows[0].Score, 77);
   EXPECT_EQ(SqliteQuery(dir / "scores.sqlite", "SELECT version FROM schema_version"),
-            std::vector<std::string>{"1"});
+            std::vector<std::string>{"2"});
+  EXPECT_EQ(SqliteQuery(dir / "scores.sqlite", "SELECT count(*) FROM pragma_table_info('scores')"),
+            std::vector<std::string>{"7"})
+      << "the client address is dropped";
   store.reset();
   fs::remove_all(dir);
 }
