@@ -18,6 +18,8 @@ std::string FirstLineOfServerFile() {
   std::vector<uint8_t> bytes;
   if (ReadRegularFile(ResolveUserPath("data\\server.txt"), 64 * 1024, bytes) != TFileRead::Ok) return {};
   std::string line(bytes.begin(), bytes.end());
+  // Notepad and other editors on Windows begin a UTF-8 file with a byte-order mark.
+  if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
   line = line.substr(0, line.find_first_of("\r\n"));
   if (line.size() > kMaxAddressLength + 1) line.resize(kMaxAddressLength + 1);
   while (!line.empty() && (line.back() == '\0' || line.back() == ' ' || line.back() == '\t')) line.pop_back();

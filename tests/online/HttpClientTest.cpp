@@ -135,6 +135,25 @@ TEST_F(TServerSettingTest, OverrideThenEnvironmentThenFileThenDefault) {
   EXPECT_EQ(OnlineScoresAddress(), "http://127.0.0.1:1234/cgi/version.pl?prg=Tumblewick&show&type=0");
 }
 
+// A file saved as UTF-8 by a Windows editor starts with a byte-order mark: the address after it is
+// read; a mark anywhere else leaves the line unusable.
+TEST_F(TServerSettingTest, AByteOrderMarkBeforeTheAddressIsSkipped) {
+  const struct {
+    const char* file;
+    const char* address;
+  } cases[] = {
+      {"\xEF\xBB\xBFhttps://scores.example.org\r\n", "https://scores.example.org"},
+      {"\xEF\xBB\xBFhttp://10.0.0.7:8075/", "http://10.0.0.7:8075"},
+      {"\xEF\xBB\xBF", "http://127.0.0.1:8075"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFhttp://twice.example", "http://127.0.0.1:8075"},
+      {"http://x.example\xEF\xBB\xBF", "http://127.0.0.1:8075"},
+  };
+  for (const auto& c : cases) {
+    WriteServerFile(c.file);
+    EXPECT_EQ(ScoreServerAddress(), c.address) << c.file;
+  }
+}
+
 TEST_F(TServerSettingTest, UnusableSettingsArePassedOver) {
   WriteServerFile("http://file.example\n");
   const char* bad[] = {"ftp://x",      "javascript:alert(1)", "http://",
