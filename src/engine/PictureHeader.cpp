@@ -1,7 +1,12 @@
 #include "engine/PictureHeader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "engine/FileRead.h"
 
 namespace {
 
@@ -189,4 +194,28 @@ bool ReadPictureHeader(const void* data, size_t size, TPictureHeader& header) {
 bool PictureSizeAcceptable(const TPictureHeader& header) {
   return header.format != TPictureFormat::Unknown && header.width > 0 && header.height > 0 &&
          header.width <= kMaxPictureSide && header.height <= kMaxPictureSide;
+}
+
+uint64_t PictureFileDecodedBytes(const std::string& path) {
+  // Nearly every header is in the first bytes; a JPEG's size may come after a long preamble, for
+  // which the whole file is read.
+  constexpr size_t kHeaderBytes = 64 * 1024;
+  std::vector<uint8_t> bytes(kHeaderBytes);
+  TFileRead opened;
+  int fd = OpenRegularFile(path, opened);
+  if (fd < 0) return 0;
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  TPictureHeader header;
+  if (!ReadPictureHeader(bytes.data(), got, header)) {
+    if (got < kHeaderBytes || ReadRegularFile(path, kMaxPictureFileBytes, bytes) != TFileRead::Ok ||
+        !ReadPictureHeader(bytes.data(), bytes.size(), header))
+      return 0;
+  }
+  return PictureSizeAcceptable(header) ? uint64_t(header.width) * header.height * 4 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // No picture of ours is larger; anything larger is taken as damaged.
 constexpr uint32_t kMaxPictureSide = 4096;
@@ -21,3 +22,8 @@ bool ReadPictureHeader(const void* data, size_t size, TPictureHeader& header);
 
 // A header we read, of a picture no wider or taller than kMaxPictureSide and not empty.
 bool PictureSizeAcceptable(const TPictureHeader& header);
+
+// The bytes the picture file at path (a path on disk) decodes to, from its header alone: 4 a pixel
+// for a picture of an acceptable size, 0 for any file the engine would not decode (unreadable,
+// damaged, too large), which costs no memory either.
+uint64_t PictureFileDecodedBytes(const std::string& path);

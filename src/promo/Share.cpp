@@ -1,6 +1,7 @@
 #include "promo/Share.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "core/FormServices.h"
@@ -8,6 +9,7 @@
 #include "core/GoToLink.h"
 #include "core/Input.h"
 #include "engine/Paths.h"
+#include "engine/PictureHeader.h"
 #include "promo/ConfigReader.h"
 
 namespace {
@@ -144,18 +146,12 @@ void TShareScreen::RequireRange(int64_t Value, int64_t Low, int64_t High) {
 
 void TShareScreen::LoadBackground(TConfigReader& Reader) {
   FBackgroundFile = Reader.ReadName();
-  FBackground = iSpriteCreate(kModel, Camera);
-  std::string path;
-  if (ResolveInsideGameFolder(FBackgroundFile, path)) FBackgroundTexture = iTextureCreate(path.c_str());
-  iSpriteTextureSet(FBackground, FBackgroundTexture);
-  iSpriteLocationSet(FBackground, Vector2(0, 0));
-  iSpriteScaleSet(FBackground, Vector2(20, 15));
   RequireFile(FBackgroundFile);
 }
 
 // An ordinary button: hover and normal rectangles, normal and hover pictures, target. The exit
 // button has a waiting rectangle and picture of its own and no target.
-void TShareScreen::LoadButton(TConfigReader& Reader, bool Exit) {
+void TShareScreen::LoadButton(TConfigReader& Reader, bool Exit, std::vector<TButtonPlan>& Plans) {
   TPixelRect hover = ReadRect(Reader);
   TPixelRect normal = ReadRect(Reader);
   TPixelRect wait = Exit ? ReadRect(Reader) : normal;
@@ -169,10 +165,42 @@ void TShareScreen::LoadButton(TConfigReader& Reader, bool Exit) {
   if (!Reader.Ok()) FEnabled = false;
   // Nothing is built from a faulty description: the screen is disabled anyway.
   if (!FEnabled) return;
-  FButtons.push_back(std::make_unique<TButton>(target, hover, normal, wait, hoverFile, normalFile, waitFile));
+  Plans.push_back(TButtonPlan{target, hover, normal, wait, hoverFile, normalFile, waitFile});
 }
 
-void TShareScreen::LoadCountdown(TConfigReader& Reader) {
+// Each picture file counts once, as the engine decodes a picture once however often it is shown.
+void TShareScreen::RequirePictureBudget(const std::vector<TButtonPlan>& Plans) {
+  std::set<std::string> pictures;
+  auto add = [&pictures](const std::string& file) {
+    std::string path;
+    if (!file.empty() && ResolveInsideGameFolder(file, path)) pictures.insert(path);
+  };
+  add(FBackgroundFile);
+  for (const TButtonPlan& plan : Plans)
+    for (const std::string* file : {&plan.HoverFile, &plan.NormalFile, &plan.WaitFile}) add(*file);
+  uint64_t total = 0;
+  for (const std::string& path : pictures) {
+    total += PictureFileDecodedBytes(path);
+    if (total > kMaxSharePictureBytes) {
+      FEnabled = false;
+      return;
+    }
+  }
+}
+
+void TShareScreen::Build(const std::vector<TButtonPlan>& Plans) {
+  FBackground = iSpriteCreate(kModel, Camera);
+  std::string path;
+  if (ResolveInsideGameFolder(FBackgroundFile, path)) FBackgroundTexture = iTextureCreate(path.c_str());
+  iSpriteTextureSet(FBackground, FBackgroundTexture);
+  iSpriteLocationSet(FBackground, Vector2(0, 0));
+  iSpriteScaleSet(FBackground, Vector2(20, 15));
+  for (const TButtonPlan& p : Plans)
+    FButtons.push_back(std::make_unique<TButton>(p.Target, p.Hover, p.Normal, p.Wait, p.HoverFile, p.NormalFile,
+                                                 p.WaitFile));
+}
+
+void TShareScreen::LoadCountdown(TConfigReader& Reader, const std::vector<TButtonPlan>& Plans) {
   int32_t position[2], length, colour[3];
   Reader.ReadNumbers(position, 2);
   Reader.ReadNumbers(&length, 1);
@@ -189,8 +217,8 @@ void TShareScreen::LoadCountdown(TConfigReader& Reader) {
   if (FCustomSize) {
     Reader.ReadNumbers(&FCountdownSize, 1);
     RequireRange(FCountdownSize, 0, kMaxCountdownSize);
-  } else if (!FButtons.empty()) {
-    FCountdownSize = int32_t(std::trunc(0.4 * FButtons.back()->FNormalRect.Height));
+  } else if (!Plans.empty()) {
+    FCountdownSize = int32_t(std::trunc(0.4 * Plans.back().Normal.Height));
   }
 }
 
@@ -203,10 +231,14 @@ void TShareScreen::Load() {
   RequireRange(FButtonCount, 1, kMaxButtons);
   LoadBackground(reader);
   // A faulty description gives a disabled screen whatever follows, so reading stops at the fault.
+  std::vector<TButtonPlan> plans;
   for (int32_t i = 1; i <= FButtonCount && reader.Ok() && FEnabled; ++i)
-    LoadButton(reader, i == FButtonCount);
-  LoadCountdown(reader);
+    LoadButton(reader, i == FButtonCount, plans);
+  LoadCountdown(reader, plans);
   if (!reader.Ok()) FEnabled = false;
+  // Nothing is decoded for a screen that will not show.
+  if (FEnabled) RequirePictureBudget(plans);
+  if (FEnabled) Build(plans);
 }
 
 void TShareScreen::UpdateHover() {

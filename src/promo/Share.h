@@ -44,6 +44,16 @@ class TButton {
   THandle FTextures[3] = {0, 0, 0};
 };
 
+// A button as the file describes it; the buttons are built once the whole file is read and found good.
+struct TButtonPlan {
+  std::string Target;
+  TPixelRect Hover, Normal, Wait;
+  std::string HoverFile, NormalFile, WaitFile;
+};
+
+// The pictures of one screen together may decode to no more than this.
+constexpr uint64_t kMaxSharePictureBytes = 64ull << 20;
+
 class TShareScreen {
  public:
   TShareScreen();
@@ -51,7 +61,8 @@ class TShareScreen {
   TShareScreen(const TShareScreen&) = delete;
   TShareScreen& operator=(const TShareScreen&) = delete;
 
-  // Reads "wdata\config.ini" and builds the sprites; any fault disables the screen.
+  // Reads "wdata\config.ini" and builds the sprites; any fault disables the screen, and so do
+  // pictures that together would decode to more than kMaxSharePictureBytes.
   void Load();
   // Each frame in the promotion state, before Frame: hover of every button, or the end when disabled.
   void UpdateHover();
@@ -71,8 +82,10 @@ class TShareScreen {
 
  private:
   void LoadBackground(TConfigReader& Reader);
-  void LoadButton(TConfigReader& Reader, bool Exit);
-  void LoadCountdown(TConfigReader& Reader);
+  void LoadButton(TConfigReader& Reader, bool Exit, std::vector<TButtonPlan>& Plans);
+  void RequirePictureBudget(const std::vector<TButtonPlan>& Plans);
+  void Build(const std::vector<TButtonPlan>& Plans);
+  void LoadCountdown(TConfigReader& Reader, const std::vector<TButtonPlan>& Plans);
   void RequireFile(const std::string& FileName);
   void RequireOnScreen(const TPixelRect& Rect);
   void RequireRange(int64_t Value, int64_t Low, int64_t High);

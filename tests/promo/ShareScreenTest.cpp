@@ -231,6 +231,71 @@ TEST_F(ShareScreenTest, NumbersOutOfRangeDisableTheScreen) {
   }
 }
 
+// A picture file that declares its size and nothing more: the screen's budget reads headers only,
+// and no picture is drawn here.
+void WritePictureHeader(const std::filesystem::path& path, uint32_t width, uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (uint32_t side : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += char(side >> shift & 0xFF);
+  bytes += std::string("\x08\x06\0\0\0", 5);
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A screen of Count buttons (the last the exit button), each showing its own three pictures
+// "wdata\bN_normal.png" and the like, over the background "wdata\back.png".
+std::string ButtonsWithPictures(int count) {
+  std::string text = std::to_string(count) + "\nwdata\\back.png\n";
+  for (int i = 1; i <= count; ++i) {
+    const std::string b = "wdata\\b" + std::to_string(i) + "_";
+    text += "10 10 20 20\n10 10 20 20\n";
+    if (i == count) text += "10 10 20 20\n";
+    text += b + "normal.png\n" + b + "hover.png\n";
+    text += i == count ? b + "wait.png\n" : std::string("wdata\\site.url\n");
+  }
+  return text + "400 300\n5\n255 255 255\nFALSE\n";
+}
+
+// The pictures of a screen together may decode to 64 MiB at most (4 bytes a pixel); a picture named
+// several times counts once, since it is decoded once. More disables the screen, before anything is
+// decoded.
+TEST_F(ShareScreenTest, ThePicturesOfAScreenHaveABudgetTogether) {
+  StartAtMenu();
+  const std::filesystem::path wdata = Dir / "wdata";
+  auto pictures = [&](int count, uint32_t side, uint32_t backWidth, uint32_t backHeight) {
+    WritePictureHeader(wdata / "back.png", backWidth, backHeight);
+    for (int i = 1; i <= count; ++i)
+      for (const char* kind : {"normal", "hover", "wait"})
+        WritePictureHeader(wdata / ("b" + std::to_string(i) + "_" + kind + ".png"), side, side);
+  };
+  const struct {
+    const char* what;
+    int buttons;
+    uint32_t side, backWidth, backHeight;
+    bool enabled;
+  } cases[] = {
+      {"64 buttons of 1024 x 1024 pictures", 64, 1024, 800, 600, false},
+      {"64 buttons of 128 x 128 pictures", 64, 128, 800, 600, true},
+      {"a background of 4096 x 4096 and one more picture", 1, 16, 4096, 4096, false},
+      {"a background of 4096 x 2816 and five pictures up to the budget", 2, 1024, 4096, 2816, true},
+      {"the same and a row of pixels more", 2, 1024, 4096, 2817, false},
+  };
+  for (const auto& c : cases) {
+    pictures(c.buttons, c.side, c.backWidth, c.backHeight);
+    WriteConfig(ButtonsWithPictures(c.buttons));
+    TShareScreen& screen = Loaded();
+    EXPECT_EQ(screen.FEnabled, c.enabled) << c.what;
+    EXPECT_EQ(screen.FButtons.size(), c.enabled ? size_t(c.buttons) : 0u) << c.what;
+  }
+  // One large picture shown by every button and as the background is decoded once.
+  WritePictureHeader(wdata / "big.png", 4096, 4095);
+  std::string shared = ButtonsWithPictures(3);
+  for (std::string from : {"back.png", "b1_normal.png", "b1_hover.png", "b2_normal.png", "b2_hover.png",
+                           "b3_normal.png", "b3_hover.png", "b3_wait.png"})
+    shared = Replace(shared, from, "big.png");
+  WriteConfig(shared);
+  EXPECT_TRUE(Loaded().FEnabled) << "one picture named eight times";
+}
+
 // The file itself: a folder or a FIFO in its place, or a file over its size limit, is no file.
 TEST_F(ShareScreenTest, AConfigThatIsNoRegularFileOrTooLargeDisablesTheScreen) {
   StartAtMenu();
