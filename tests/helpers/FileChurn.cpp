@@ -86,27 +86,53 @@ uint32_t RoundAt(double x, double y) {
   return uint32_t(std::lround((x + 5) * 100)) + 1000 * uint32_t(std::lround((y + 5) * 100));
 }
 
-// A level in play as the saved game of round n holds it: one to four platforms, bonuses and
-// walkers, every value one that the game's reader takes.
+// Base-100 digit i of the round (below a million: digits 0 to 2).
+int Digit(uint32_t n, int i) {
+  for (; i > 0; --i) n /= 100;
+  return int(n % 100);
+}
+
+// The offset of a diamond from its platform's centre that tells a digit: within the 0.29 of the
+// half width where the level places diamonds.
+constexpr double kDigitSpread = 0.007;
+
+// A level in play as the saved game of round n holds it, every value one that the game itself can
+// produce (so that its reader takes it): the level's layout with the rises of the first three column
+// platforms telling the round, three diamonds on them whose places tell it too, the five specials,
+// one to four walkers; the hero's and the first walker's places and the score tell it as well.
 TSavedGame SavedGameOfRound(uint32_t n) {
   TSavedGame saved;
-  saved.Level = int32_t(1 + n % 1000);
+  saved.Level = int32_t(1 + n % kHighestLevel);
   saved.Score = int32_t(n);
   saved.Lives = int32_t(1 + n % 3);
   saved.Name = TShortString10{3, {'R', uint8_t('A' + n % 26), uint8_t('a' + n / 26 % 26)}};
-  for (int i = 0; i < 3; ++i) saved.Backgrounds[i] = Vector2(float(i), -float(i));
   saved.UfoCounter = int32_t(n % 160);
   saved.TimeLeft = (n % 7000) / 100.0;
   saved.TimeLimit = 70;
   saved.TimeOverTimer = saved.LevelDoneTimer = -1;
-  saved.Hero = TSavedHero{PlaceX(n), PlaceY(n), 1.6,   0.8,   uint8_t(n & 1), int32_t(1 + n % 8),
-                          0,         false,     false, false, false,          false,
+  saved.Hero = TSavedHero{PlaceX(n), PlaceY(n), kHeroHalfHeight, kHeroHalfWidth, uint8_t(n & 1), int32_t(1 + n % 8),
+                          0,         false,     false,           false,          false,          false,
                           false,     false,     0};
+  for (const TLayoutSpot& spot : kFixedPlatforms)
+    saved.Platforms.push_back({spot.X, spot.Y, kPlatformHalfHeight, kPlatformHalfWidth});
+  for (int column = 0; column < kColumnCount; ++column) {
+    double y = kColumnStartY[column];
+    for (int k = 0; k < kColumnPlatforms[column]; ++k) {
+      const int digit = column == 0 && k < 3 ? Digit(n, k) : 0;
+      y += kPlatformRise + digit / 300.0;
+      const double x = kColumnX[column] + (k % 2 == 0 ? -kColumnZigZag : kColumnZigZag);
+      saved.Platforms.push_back({x, y, kPlatformHalfHeight, kPlatformHalfWidth});
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    const TSavedPlatform& platform = saved.Platforms[kFixedPlatformCount + k];
+    saved.Bonuses.push_back({1, platform.X + Digit(n, k) * kDigitSpread,
+                             platform.Y + kPlatformHalfHeight + kBonusHalfSize + kStandGap, kBonusHalfSize,
+                             kBonusHalfSize, (n & 2) != 0});
+  }
+  for (int32_t code : {2, 3, 5, 6, 4}) saved.Bonuses.push_back({code, 0, 0, kBonusHalfSize, kBonusHalfSize, true});
   const size_t count = 1 + n % 4;
   for (size_t i = 0; i < count; ++i) {
-    saved.Platforms.push_back({PlaceX(n) + double(i), PlaceY(n), 0.5, 2.75});
-    saved.Bonuses.push_back(
-        {int32_t(1 + (n + i) % 6), PlaceX(n) - double(i), PlaceY(n), 0.5, 0.5, (n & 2) != 0});
     TSavedWalker walker;
     walker.Kind = uint8_t(1 + (n + i) % 4);
     walker.X = PlaceX(n);
@@ -114,40 +140,72 @@ TSavedGame SavedGameOfRound(uint32_t n) {
     walker.Frame = int32_t(1 + n % 4);
     walker.Facing = uint8_t(n >> 1 & 1);
     for (int k = 0; k < kSavedPathPoints; ++k) walker.PathX[k] = walker.PathY[k] = k / 10.0;
-    walker.Home = int32_t(i);
+    walker.Home = int32_t(kFixedPlatformCount + i);
     saved.Walkers.push_back(walker);
   }
   return saved;
+}
+
+double RealIn(const std::string& bytes, size_t at) {
+  uint8_t real[kExtendedSize];
+  std::memcpy(real, bytes.data() + at, sizeof real);
+  return ExtendedToDouble(real);
+}
+
+// What each file tells of its round; SavedFileRound then checks the bytes against that round's.
+bool GameRound(const std::string& bytes, uint32_t& n) {
+  if (bytes.size() != kGameRecordSize) return false;
+  n = GetU32(reinterpret_cast<const uint8_t*>(bytes.data()) + 4);  // the score
+  return true;
+}
+
+template <size_t XAt, size_t YAt>
+bool PlaceRound(const std::string& bytes, uint32_t& n) {
+  if (bytes.size() < YAt + kExtendedSize) return false;
+  n = RoundAt(RealIn(bytes, XAt), RealIn(bytes, YAt));
+  return true;
+}
+
+bool PlatformsRound(const std::string& bytes, uint32_t& n) {
+  if (bytes.size() != kLevelPlatformCount * kPlatformRecordSize) return false;
+  n = 0;
+  double below = kColumnStartY[0];
+  for (int k = 0, scale = 1; k < 3; ++k, scale *= 100) {
+    const double y = RealIn(bytes, (kFixedPlatformCount + k) * kPlatformRecordSize + 10);
+    n += uint32_t(std::lround((y - below - kPlatformRise) * 300)) * uint32_t(scale);
+    below = y;
+  }
+  return true;
+}
+
+bool BonusesRound(const std::string& bytes, uint32_t& n) {
+  if (bytes.size() < 3 * kBonusRecordSize) return false;
+  n = 0;
+  for (int k = 0, scale = 1; k < 3; ++k, scale *= 100) {
+    const double centre = kColumnX[0] + (k % 2 == 0 ? -kColumnZigZag : kColumnZigZag);
+    const double x = RealIn(bytes, k * kBonusRecordSize + 8);
+    n += uint32_t(std::lround((x - centre) / kDigitSpread)) * uint32_t(scale);
+  }
+  return true;
 }
 
 // The five files, in the order the game writes them, with the bytes of round n.
 struct TSavedFile {
   const char* Name;
   std::vector<uint8_t> (*Bytes)(const TSavedGame&);
-  // Where the round is told: the place of the record's first object.
-  size_t XAt, YAt;
+  bool (*Round)(const std::string& bytes, uint32_t& n);
 };
 const TSavedFile kSavedFiles[] = {
-    {"data/game.dat", [](const TSavedGame& g) { return EncodeGameRecord(g); }, 0, 0},
-    {"data/hero.dat", [](const TSavedGame& g) { return EncodeHeroRecord(g.Hero); }, 0, 10},
-    {"data/platforms.dat", [](const TSavedGame& g) { return EncodePlatforms(g.Platforms); }, 0, 10},
-    {"data/bonuses.dat", [](const TSavedGame& g) { return EncodeBonuses(g.Bonuses); }, 8, 18},
-    {"data/enemies.dat", [](const TSavedGame& g) { return EncodeWalkers(g.Walkers); }, 8, 18},
+    {"data/game.dat", [](const TSavedGame& g) { return EncodeGameRecord(g); }, GameRound},
+    {"data/hero.dat", [](const TSavedGame& g) { return EncodeHeroRecord(g.Hero); }, PlaceRound<0, 10>},
+    {"data/platforms.dat", [](const TSavedGame& g) { return EncodePlatforms(g.Platforms); }, PlatformsRound},
+    {"data/bonuses.dat", [](const TSavedGame& g) { return EncodeBonuses(g.Bonuses); }, BonusesRound},
+    {"data/enemies.dat", [](const TSavedGame& g) { return EncodeWalkers(g.Walkers); }, PlaceRound<8, 18>},
 };
 
 // The round whose file this is, when the bytes are exactly that round's.
 bool SavedFileRound(const TSavedFile& file, const std::string& bytes, uint32_t& n) {
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  if (file.XAt == 0 && file.YAt == 0) {
-    if (bytes.size() != kGameRecordSize) return false;
-    n = GetU32(p + 4);  // the score
-  } else {
-    if (bytes.size() < file.YAt + kExtendedSize) return false;
-    uint8_t x[kExtendedSize], y[kExtendedSize];
-    std::memcpy(x, p + file.XAt, sizeof x);
-    std::memcpy(y, p + file.YAt, sizeof y);
-    n = RoundAt(ExtendedToDouble(x), ExtendedToDouble(y));
-  }
+  if (!file.Round(bytes, n)) return false;
   const std::vector<uint8_t> expected = file.Bytes(SavedGameOfRound(n));
   return bytes.size() == expected.size() && std::memcmp(bytes.data(), expected.data(), bytes.size()) == 0;
 }
@@ -184,6 +242,8 @@ bool ReadAll(const fs::path& path, std::string& bytes) {
 
 int Write(const fs::path& dir) {
   SetGameFolder(dir.string());
+  // As the game does at its start: what the last killed writer left goes first.
+  RemoveLeftoverTemporaries(FolderOf(ResolveUserPath("data\\settings.dat")), {});
   uint32_t n = 0, found = 0;
   std::string bytes;
   if (ReadAll(dir / "data/settings.dat", bytes) && SettingsRound(bytes, found)) n = found;
