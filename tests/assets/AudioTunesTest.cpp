@@ -1,6 +1,7 @@
 // The two tunes: real FastTracker 2 modules that both libopenmpt and libxmp read and play, for over a
 // minute before the order list wraps to 0 (which the game watches to restart a tune), at sane levels
-// with no silent gaps, and built of several sampled instruments (melody, bass, chords and drums).
+// with no silent gaps, and built of several sampled instruments (melody, bass, chords and drums). They
+// are mixed in stereo and mastered to one loudness, as libopenmpt plays them in the game.
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
@@ -57,10 +58,39 @@ struct TLevels {
   size_t FFrames = 0;
 };
 
+// Each channel's peak and RMS, and how far apart the channels are: the power of their difference
+// (L - R) against that of their sum (L + R), which is nothing for a mono render.
+struct TStereo {
+  double FPeakDb[2] = {-200, -200}, FRmsDb[2] = {-200, -200}, FSideToMidDb = -200;
+
+  void Add(const float* stereo, size_t frames) {
+    for (size_t i = 0; i < frames; ++i) {
+      const double l = stereo[2 * i], r = stereo[2 * i + 1];
+      FPeak[0] = std::max(FPeak[0], std::fabs(l));
+      FPeak[1] = std::max(FPeak[1], std::fabs(r));
+      FSquares[0] += l * l;
+      FSquares[1] += r * r;
+      FSide += (l - r) * (l - r);
+      FMid += (l + r) * (l + r);
+    }
+    FFrames += frames;
+    for (int c = 0; c < 2; ++c) {
+      FPeakDb[c] = 20 * std::log10(FPeak[c] + 1e-10);
+      FRmsDb[c] = 10 * std::log10(FSquares[c] / static_cast<double>(FFrames) + 1e-20);
+    }
+    FSideToMidDb = 10 * std::log10((FSide + 1e-20) / (FMid + 1e-20));
+  }
+
+ private:
+  double FPeak[2] = {0, 0}, FSquares[2] = {0, 0}, FSide = 0, FMid = 0;
+  size_t FFrames = 0;
+};
+
 struct TOpenMptRender {
   double FWrapSeconds = 0;      // when the order came back to 0 after playing further
   std::vector<int> FOrders{0};  // each order in the sequence it was first reached
   TLevels FLevels;
+  TStereo FStereo;
 };
 
 // Plays the tune the way the game does (repeating forever) until the order returns to 0.
@@ -82,6 +112,7 @@ TOpenMptRender RenderWithOpenMpt(const Bytes& tune) {
     }
     if (order != r.FOrders.back()) r.FOrders.push_back(order);
     r.FLevels.Add(buffer.data(), frames);
+    r.FStereo.Add(buffer.data(), frames);
     seconds += static_cast<double>(frames) / kRate;
   }
   openmpt_module_destroy(m);
@@ -172,6 +203,23 @@ TEST_P(AudioTunesTest, OpenMptPlaysOverAMinuteThenWrapsToOrderZero) {
   EXPECT_LT(r.FLevels.FPeak, 0.9f) << "no clipping";
   EXPECT_GT(r.FLevels.FQuietestDb, -35.0) << "no silent stretch";
   EXPECT_LT(r.FLevels.FLoudestDb, -10.0) << "leaves room for the sound effects";
+}
+
+// Over one whole loop at the game's rate and libopenmpt's default settings (as the game plays it): both
+// channels near -16 dBFS RMS and within a decibel of each other, peaks near -1 dBFS with none reaching
+// full scale, and the channels clearly apart (a mono mix of the same tune measures below -20 dB).
+TEST_P(AudioTunesTest, OpenMptPlaysItInStereoMasteredNearMinus16Dbfs) {
+  const TOpenMptRender r = RenderWithOpenMpt(FTune);
+  ASSERT_GT(r.FWrapSeconds, 0.0) << "the tune wraps to order 0";
+  const TStereo& s = r.FStereo;
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c == 0 ? "left" : "right");
+    EXPECT_NEAR(s.FRmsDb[c], -16.0, 1.5) << "RMS, dBFS";
+    EXPECT_LT(s.FPeakDb[c], -0.5) << "peak, dBFS: no clipping, a little headroom";
+  }
+  EXPECT_NEAR(s.FRmsDb[0], s.FRmsDb[1], 1.0) << "the channels are balanced";
+  EXPECT_GT(std::max(s.FPeakDb[0], s.FPeakDb[1]), -2.0) << "peak, dBFS: mastered up to near full scale";
+  EXPECT_GT(s.FSideToMidDb, -17.0) << "L - R against L + R, dB: a stereo mix, not mono";
 }
 
 TEST_P(AudioTunesTest, LibxmpReadsAndLoopsAfterTheSameMinute) {

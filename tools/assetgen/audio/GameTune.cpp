@@ -2,6 +2,7 @@
 // beat. Eleven four-bar orders (about 75 seconds): intro, A, A', B, B', A and A' brighter,
 // a breakdown, a build-up, then B and B' again.
 #include "audio/Instruments.h"
+#include "audio/Mix.h"
 #include "audio/Score.h"
 #include "audio/Tunes.h"
 
@@ -34,14 +35,18 @@ const Chords kChordsB2 = {"F", "G", "E", "E"};
 
 constexpr std::string_view kDrivingBass = "R:2 R:2 O:2 R:2 R:2 R:2 O:2 F:2";
 
-// Pads, the driving bass and the stereo layout under every section.
+// The lead left of centre with its echo and the sequencer arpeggio to the right, the pad voices spread
+// with their echoes on the opposite side, bass, kick and snare in the middle. The gain brings the whole
+// tune to about -16 dBFS RMS with peaks near -1 dBFS, measured in libopenmpt's render at its default
+// settings.
+constexpr TMix kMix = {{/* lead */ 0x70, /* echo */ 0xc0, /* arp */ 0xb0, /* pads */ 0x48, 0x80, 0xb8,
+                        /* bass */ 0x80, /* kick */ 0x80, /* snare */ 0x80, /* hat */ 0x98,
+                        /* pad echoes */ 0xd0, 0x30},
+                       1.65};
+
+// Pads and the driving bass under every section.
 TPatternWriter Backing(const Chords& chords, std::string_view bassFigure, bool first = false) {
   TPatternWriter w;
-  w.Pan(chEcho, 0xb8);
-  w.Pan(chArp, 0x48);
-  w.Pan(chPad1, 0x58);
-  w.Pan(chPad3, 0xa8);
-  w.Pan(chHat, 0xa0);
   w.Pads(chords, kPadLevel, first);
   w.Bass(chords, kBassPunch, bassFigure, 33, kBassLevel);
   return w;
@@ -126,5 +131,6 @@ TXmModule GameTune() {
                  Breakdown(),
                  BuildUp()};
   m.FOrders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 4};
+  MixDown(m, kMix);
   return m;
 }

@@ -1,6 +1,7 @@
 // The menu tune: C major, 100 beats a minute, a music-box melody over soft pads. Eight four-bar patterns
 // (about 77 seconds): intro, A, A', B, B', A with a counter-line, a lyrical bridge, A' an octave brighter.
 #include "audio/Instruments.h"
+#include "audio/Mix.h"
 #include "audio/Score.h"
 #include "audio/Tunes.h"
 
@@ -27,15 +28,18 @@ constexpr std::string_view kKickSteps = "x.......x.x.....";
 constexpr std::string_view kSnareSteps = "....x.......x..o";
 constexpr std::string_view kHatSteps = "..x...x...x...xo";
 
-// Pads, bass, the music-box broken chords two octaves up (clear of the melody) and the stereo layout: the bed
-// under every section.
+// The melody left of centre with its echo and the broken chords to the right, the pad voices spread with
+// their echoes on the opposite side, bass, kick and snare in the middle. The gain brings the whole tune to
+// about -16 dBFS RMS with peaks near -1 dBFS, measured in libopenmpt's render at its default settings.
+constexpr TMix kMix = {{/* melody */ 0x70, /* echo */ 0xc0, /* arp */ 0xb0, /* pads */ 0x48, 0x80, 0xb8,
+                        /* bass */ 0x80, /* kick */ 0x80, /* snare */ 0x80, /* hat */ 0x98,
+                        /* pad echoes */ 0xd0, 0x30},
+                       1.75};
+
+// Pads, bass and the music-box broken chords two octaves up (clear of the melody): the bed under every
+// section.
 TPatternWriter Backing(const Chords& chords, bool arpeggio, bool first = false) {
   TPatternWriter w;
-  w.Pan(chEcho, 0xb0);
-  w.Pan(chArp, 0x50);
-  w.Pan(chPad1, 0x60);
-  w.Pan(chPad3, 0xa0);
-  w.Pan(chHat, 0xa8);
   w.Pads(chords, kPadLevel, first);
   w.Bass(chords, kBassRound, "R:6 R:2 F:4 O:4", 36, kBassLevel);
   if (arpeggio) w.Arpeggio(chords, kMallet, "01232101", 2, 24, kArpLevel);
@@ -128,5 +132,6 @@ TXmModule MenuTune() {
   m.FPatterns = {Intro(),     SectionA(),  SectionA2(), SectionB1(),
                  SectionB2(), SectionA3(), Bridge(),    SectionA4()};
   m.FOrders = {0, 1, 2, 3, 4, 5, 6, 7};
+  MixDown(m, kMix);
   return m;
 }

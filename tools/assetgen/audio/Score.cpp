@@ -146,13 +146,21 @@ void TPatternWriter::Pads(const std::vector<std::string>& chords, int volume, bo
     for (int& n : notes) n = 55 + (n - 55 + 120) % 12;      // close position between G3 and F#4
     std::sort(notes.begin(), notes.end());
     const int row = static_cast<int>(bar) * kRowsPerBar;
-    for (int v = 0; v < 3; ++v) {
-      Note(row, chPad1 + v, notes[v], kPad, volume);
+    const bool glide = bar > 0 || !strikeFirst;
+    const struct {
+      int FChannel, FRow, FNote, FVolume;
+    } voices[] = {{chPad1, row, notes[0], volume},
+                  {chPad2, row, notes[1], volume},
+                  {chPad3, row, notes[2], volume},
+                  {chPadEchoLow, row + 1, notes[0], volume * 3 / 5},
+                  {chPadEchoHigh, row + 1, notes[2], volume * 3 / 5}};
+    for (const auto& v : voices) {
+      Note(v.FRow, v.FChannel, v.FNote, kPad, v.FVolume);
       // The voices slide to the next chord at once instead of being struck again, so the slow swell does
       // not dip at every change. The slide names no instrument: an instrument number restarts the envelope.
-      if (bar > 0 || !strikeFirst) {
-        Effect(row, chPad1 + v, 0x03, 0xff);
-        Cell(row, chPad1 + v).FInstrument = 0;
+      if (glide) {
+        Effect(v.FRow, v.FChannel, 0x03, 0xff);
+        Cell(v.FRow, v.FChannel).FInstrument = 0;
       }
     }
   }

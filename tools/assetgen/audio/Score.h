@@ -24,6 +24,8 @@ enum TChannel : int {
   chKick,
   chSnare,
   chHat,
+  chPadEchoLow,  // the lowest and highest pad voices a sixteenth later, on the other side: the pads' width
+  chPadEchoHigh,
   kTuneChannels
 };
 
@@ -49,6 +51,7 @@ class TPatternWriter {
 
   // One chord per bar, held on the three pad channels in close position; each chord glides from the one
   // before (the tune's first pattern strikes its first chord), and a repeated chord is left to ring.
+  // The outer voices echo a row later on the two pad echo channels, softer.
   void Pads(const std::vector<std::string>& chords, int volume, bool strikeFirst);
 
   // Bass figure per bar, tokens like the melody's but naming chord degrees: "R" root, "T" third, "F" fifth,
@@ -59,9 +62,6 @@ class TPatternWriter {
   // Broken chords: `order` indexes the chord's notes (0 root .. 3 octave), one index every `step` rows.
   void Arpeggio(const std::vector<std::string>& chords, uint8_t instrument, std::string_view order, int step,
                 int transpose, int volume);
-
-  // Sets a channel's stereo position at the top of the pattern (0 left .. 255 right).
-  void Pan(int channel, uint8_t position) { Effect(0, channel, 0x08, position); }
 
   TXmPattern Take() const { return FPattern; }
 
