@@ -25,6 +25,7 @@ enum : uint8_t {
   gsSending = 24,
   gsSendFailed = 25,
   gsPromo = 26,
+  gsSent = 27,  // the dialog says the score was sent, over the menu scene, before the main menu
 };
 
 // States in which a restart saves the running game and loads it again.

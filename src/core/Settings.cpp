@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/FormServices.h"
+#include "core/Globals.h"
 #include "core/SafeFile.h"
 #include "engine/Paths.h"
 
@@ -195,6 +196,20 @@ void SaveSettings(const TSettings& settings) {
   WriteFileAtomic(ResolveUserPath(SettingsFile), &settings, sizeof settings);
 }
 
+void SaveCountry(const TShortString10& country) {
+  TSettings record{};
+  if (ReadStartupRecord(ResolveUserPath(SettingsFile), &record, sizeof record) != TStartupRead::Ok) {
+    record = Settings;
+    if (RestorePending) {
+      record.SoundOn = SavedSoundOn;
+      record.MusicOn = SavedMusicOn;
+    }
+  }
+  record.Country = country;
+  ClampLength(record.Country);
+  SaveSettings(record);
+}
+
 void SaveRecords() {
   WriteFileAtomic(ResolveUserPath(RecordsFile), Records, sizeof Records);
   WriteFileAtomic(ResolveUserPath(RecordsBackupFile), Records, sizeof Records);
@@ -217,7 +232,9 @@ bool ResumableState(uint8_t state) {
 }
 
 uint8_t StateToResume(uint8_t state) {
-  return state == gsSending ? static_cast<uint8_t>(gsSendFailed) : state;
+  if (state == gsSending) return gsSendFailed;
+  if (state == gsSent) return gsMainMenu;
+  return state;
 }
 
 void WriteRestartRecord(uint8_t visibleStart) {

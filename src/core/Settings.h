@@ -28,11 +28,18 @@ void LoadStartupFiles();
 // Rewrites "data\settings.dat" from the record.
 void SaveSettings(const TSettings& settings);
 
+// Rewrites "data\settings.dat" with this country and the rest of the record as the file holds it: a
+// window mode chosen on the command line for this run, or sound and music silenced while the boss
+// key hides the game, stay out of the file. When the file cannot be read the rest is what the
+// player chose, from memory.
+void SaveCountry(const TShortString10& country);
+
 // Rewrites "data\records.dat" from Records, and its backup of the last good table.
 void SaveRecords();
 
 // What a restart in `state` resumes: the state itself, except that a score exchange cut off by the
-// restart comes back as a failed one, which the player may retry.
+// restart comes back as a failed one, which the player may retry, and the notice that a score was
+// sent (over the menu scene already) as the main menu it was about to give way to.
 uint8_t StateToResume(uint8_t state);
 
 // The states a restart can write: the menu states and the in-game states (whose game it saves).

@@ -94,6 +94,10 @@ THandle iFontCreate(const char* fileName, THandle camera);
 void iPrint(const char* text, const Vector2& location, const Vector2& scale, float spacing, THandle font);
 void iPrintColorSet(float r, float g, float b, float a);
 void iPrintsHide();
+// How far a text printed with this horizontal scale, spacing and font reaches from its location:
+// its characters' advances and the spacing between them, in world units (0 without the font). A
+// text printed at x - width ends where one printed at x would start.
+float iPrintWidth(const char* text, float scaleX, float spacing, THandle font);
 
 // Input. Key codes are DirectInput scan codes. iKeyClick and iMouseButtonClick report a press made
 // since the previous run event, for the whole of the run event. iMouseReset takes 0..1 from the

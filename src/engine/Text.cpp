@@ -105,3 +105,14 @@ void iPrintColorSet(float r, float g, float b, float a) {
 void iPrintsHide() {
   TheScene().prints.clear();
 }
+
+float iPrintWidth(const char* text, float scaleX, float spacing, THandle font) {
+  Scene& s = TheScene();
+  auto it = s.fonts.find(font);
+  if (!text || !*text || it == s.fonts.end()) return 0;
+  const Font& f = it->second;
+  float ux = kFontWorldLineHeight / float(f.lineHeight) * scaleX;
+  float width = 0;
+  for (const char* c = text; *c; ++c) width += f.glyphs[uint8_t(*c)].advance * ux + spacing * scaleX;
+  return width - spacing * scaleX;
+}

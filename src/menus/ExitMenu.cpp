@@ -56,6 +56,7 @@ const std::vector<TQuestion>& Questions() {
         {MikText("подключиться"), -3.1f, 2.0f},
         {MikText("к серверу."), -2.2f, 1.0f},
         {MikText("Продолжить?"), -2.7f, 0}}},
+      {gsSent, 0.7f, true, {{MikText("Результат"), -3.0f, 1.0f}, {MikText("отправлен!"), -3.1f, -0.5f}}},
   };
   return questions;
 }
@@ -86,6 +87,14 @@ bool InNo(double x, double y) {
 bool IsSendState(uint8_t state) {
   return state == gsSendQuestion || state == gsSendFailed;
 }
+
+// States that only tell the player something: no answers to choose.
+bool IsNotice(uint8_t state) {
+  return state == gsSending || state == gsSent;
+}
+
+// About two seconds of frames.
+constexpr int32_t kSentNoticeFrames = 150;
 
 }  // namespace
 
@@ -118,7 +127,7 @@ void TExitMenu::Draw() {
   for (const TLine& line : question->Lines)
     PrintMik(line.Text, line.X, line.Y, question->Scale, question->Scale);
   if (question->Notice) SetPrintColor(kWhite);
-  if (GameState == gsSending) return;
+  if (IsNotice(GameState)) return;
   SetItemColor(FSelected == 1);
   PrintMik(YesText(), -3.0f, -2.5f, question->Scale, question->Scale);
   SetItemColor(FSelected == 2);
@@ -128,6 +137,11 @@ void TExitMenu::Draw() {
 void TExitMenu::HandleKeys() {
   uint8_t state = GameState;
   if (state == gsSending) return;
+  // The notice's time is counted here, in the one row of its state that runs every frame.
+  if (state == gsSent) {
+    if (FirstPressedKey() <= 255 || --FNoticeFrames <= 0) CloseSentNotice();
+    return;
+  }
   for (int32_t arrow : {keyUp, keyDown, keyLeft, keyRight})
     if (iKeyClick(arrow)) Toggle();
   if (IsSendState(state)) {
@@ -146,11 +160,14 @@ void TExitMenu::HandleKeys() {
 }
 
 void TExitMenu::Hover(double x, double y) {
+  if (IsNotice(GameState)) return;
   if (InYes(x, y)) FSelected = 1;
   if (InNo(x, y)) FSelected = 2;
 }
 
+// A click anywhere ends the notice that a score was sent.
 void TExitMenu::Click(double x, double y) {
+  if (GameState == gsSent) return CloseSentNotice();
   if (InYes(x, y)) YesAction();
   if (InNo(x, y)) NoAction();
 }
@@ -243,6 +260,26 @@ void ShowMainMenuAfterSend() {
   MainMenu->Show();
   MenuScene = 1;
   if (Settings.MusicOn) Form()->PlayMusic("1");
+}
+
+// The game gives way to the menu scene at once, so that a restart during the notice comes back at
+// the main menu with nothing of the game left to resume.
+void ShowSentNotice() {
+  iPrintsHide();
+  ShowMenuSceneAfterGame();
+  Game->ResetGame();
+  MenuScene = 1;
+  GameState = gsSent;
+  ExitMenu->Show();
+  ExitMenu->FNoticeFrames = kSentNoticeFrames;
+  if (Settings.MusicOn) Form()->PlayMusic("1");
+}
+
+void CloseSentNotice() {
+  iPrintsHide();
+  ExitMenu->Hide();
+  GameState = gsMainMenu;
+  MainMenu->Show();
 }
 
 void ShowRecordsAfterSend() {

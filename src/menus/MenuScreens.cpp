@@ -26,6 +26,7 @@ bool ForScreenOfState(TVisit visit) {
     case gsQuitQuestion:
     case gsSendQuestion:
     case gsSendFailed:
+    case gsSent:
       visit(*ExitMenu);
       return true;
     case gsSending:
@@ -111,6 +112,7 @@ void DrawMenuOfState() {
     case gsSendQuestion:
     case gsSending:
     case gsSendFailed:
+    case gsSent:
       ExitMenu->Draw();
       break;
     case gsRecords:

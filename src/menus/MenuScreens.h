@@ -1,6 +1,7 @@
 // The screens around the game (options, help, the question dialog, high scores, name entry) as the
 // shell sees them: created at start-up, built in the engine's initialisation event, shown after a
-// restart, drawn each frame, and the input rows of their states (4 to 25 except the game's own 12).
+// restart, drawn each frame, and the input rows of their states (4 to 25 except the game's own 12,
+// and 27).
 #pragma once
 
 // Creates the help, exit, high-score, options and name-entry objects, in this order.

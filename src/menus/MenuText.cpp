@@ -7,7 +7,7 @@ void SetPrintColor(const TColor& Color) {
 }
 
 void PrintMik(const std::string& Text, float X, float Y, float ScaleX, float ScaleY) {
-  iPrint(Text.c_str(), Vector2(X, Y), Vector2(ScaleX, ScaleY), 0.1f, Font);
+  iPrint(Text.c_str(), Vector2(X, Y), Vector2(ScaleX, ScaleY), kPrintSpacing, Font);
 }
 
 void MenuChangeSoundNow() {

@@ -20,6 +20,9 @@ inline void SetItemColor(bool Highlighted) {
   SetPrintColor(Highlighted ? kMenuHighlight : kMenuRed);
 }
 
+// The spacing after every character of the menus' prints.
+inline constexpr float kPrintSpacing = 0.1f;
+
 // Prints a text already in the font's code.
 void PrintMik(const std::string& Text, float X, float Y, float ScaleX, float ScaleY);
 

@@ -8,6 +8,7 @@
 #include "core/Input.h"
 #include "core/MikText.h"
 #include "core/Packs.h"
+#include "core/SafeFile.h"
 #include "core/Settings.h"
 #include "game/Game.h"
 #include "menus/ExitMenu.h"
@@ -184,12 +185,20 @@ void CheckNewRecord() {
   MenuScene = 1;
 }
 
+// The country is written at once: a restart at the send question, or leaving the game, keeps it
+// for the score sent and the next name entry. A settings file that cannot be written still lets
+// the table be saved.
 void StoreNewRecord() {
   InsertRecord(Records, NewRecordRow, RecordInputMenu->FName, Game->GetScore());
   SetField(Settings.Country, FieldText(RecordInputMenu->FCountry));
   GameState = gsSendQuestion;
   RecordInputMenu->Hide();
   ExitMenu->Show();
+  try {
+    SaveCountry(Settings.Country);
+  } catch (const EInOutError& error) {
+    ReportNotSaved(error);
+  }
   SaveRecords();
 }
 

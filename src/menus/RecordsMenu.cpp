@@ -1,6 +1,6 @@
 #include "menus/RecordsMenu.h"
 
-#include <cstdio>
+#include <string>
 
 #include "core/FormServices.h"
 #include "core/Globals.h"
@@ -33,6 +33,19 @@ const std::string& ItemText(int i) {
   static const std::string texts[3] = {MikText(kItems[0].Text), MikText(kItems[1].Text),
                                        MikText(kItems[2].Text)};
   return texts[i];
+}
+
+// The rows are laid out as ten columns of name, three blank ones and six of score, right-aligned, on
+// columns of kColumn units from x = -5.5; our letters differ in width, so each part is printed
+// ending at its column's right edge rather than padded with blanks.
+constexpr float kRowsLeft = -5.5f;
+constexpr float kColumn = 0.58f;
+constexpr float kNameRight = kRowsLeft + 10 * kColumn;
+constexpr float kScoreRight = kRowsLeft + 19 * kColumn;
+constexpr float kRowScale = 0.5f;
+
+void PrintRightAligned(const std::string& text, float right, float y) {
+  PrintMik(text, right - iPrintWidth(text.c_str(), kRowScale, kPrintSpacing, Font), y, kRowScale, kRowScale);
 }
 
 bool InItem(int i, double x, double y) {
@@ -72,17 +85,15 @@ void TRecordsMenu::MoveSelection(bool Up) {
   MenuChangeSoundPlay();
 }
 
-std::string FormatRecordRow(const TRecordRow& Row) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%10s   %6d", FieldText(Row.Name).c_str(), Row.Score);
-  return text;
-}
-
 void TRecordsMenu::Draw() {
   iPrintsHide();
   SetPrintColor(kPureRed);
-  for (int i = 1; i <= 10; ++i)
-    PrintMik(FormatRecordRow(Records[i - 1]), -5.5f, float(6.5 - 1.12 * i), 0.5f, 0.5f);
+  for (int i = 1; i <= 10; ++i) {
+    const TRecordRow& row = Records[i - 1];
+    float y = float(6.5 - 1.12 * i);
+    PrintRightAligned(FieldText(row.Name), kNameRight, y);
+    PrintRightAligned(std::to_string(row.Score), kScoreRight, y);
+  }
   for (int i = 0; i < 3; ++i) {
     SetItemColor(FSelected == i + 1);
     PrintMik(ItemText(i), kItems[i].TextX, kItems[i].TextY, kItems[i].ScaleX, 0.4f);

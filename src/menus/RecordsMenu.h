@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "core/GameState.h"
 #include "engine/Engine.h"
@@ -24,10 +23,6 @@ class TRecordsMenu {
   uint8_t FSelected = 1;  // 1 back, 2 clear, 3 online table
   THandle FBackground = 0;
 };
-
-// A row as the table shows it: the name right-aligned in 10 columns, three blanks, the score
-// right-aligned in 6 columns.
-std::string FormatRecordRow(const TRecordRow& Row);
 
 void CloseRecords();
 void AskClearRecords();

@@ -26,7 +26,8 @@
 // What the game thread and the score thread share. The thread only reads the request and writes
 // the atomics; everything else belongs to the game thread.
 struct ConnThrd::TExchange {
-  enum : int { Pending, Failed, Sent };
+  // Sent: the server took the submission; Unanswered: it was made, but no good reply came.
+  enum : int { Pending, Failed, Sent, Unanswered };
   enum : int { VersionRequest, Submission };
 
   std::string Server, Name, Country;
@@ -131,9 +132,9 @@ void ConnThrd::Execute(const std::shared_ptr<TExchange>& exchange) {
       SubmissionMessage(exchange->Name, exchange->Score, EchoedField(reply), exchange->Country);
   exchange->Phase = TExchange::Submission;
   std::string ignored;
-  HttpGet(exchange->Server + std::string(kSubmitQuery) + ToSymbols(ToBits(message)), ignored, exchange->Stop,
-          error);
-  finish(TExchange::Sent);
+  bool taken = HttpGet(exchange->Server + std::string(kSubmitQuery) + ToSymbols(ToBits(message)), ignored,
+                       exchange->Stop, error);
+  finish(taken ? TExchange::Sent : TExchange::Unanswered);
 }
 
 void ConnThrd::ApplyOutcome() {
@@ -149,12 +150,14 @@ void ConnThrd::ApplyOutcome() {
     }
     if (now - exchange.PhaseStart <= kScoreRequestLimitMs) return;
     exchange.Stop = true;
-    outcome = exchange.SeenPhase == TExchange::VersionRequest ? TExchange::Failed : TExchange::Sent;
+    outcome = exchange.SeenPhase == TExchange::VersionRequest ? TExchange::Failed : TExchange::Unanswered;
   }
   exchange.Applied = true;
   if (GameState != gsSending) return;
   if (outcome == TExchange::Failed)
     GameState = gsSendFailed;
+  else if (outcome == TExchange::Sent)
+    ShowSentNotice();
   else
     ShowMainMenuAfterSend();
 }

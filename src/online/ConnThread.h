@@ -1,8 +1,9 @@
 // The score thread: sends a new high score to the score server while the frame loop keeps drawing the
 // waiting notice (state 24). The exchange runs on a thread of its own at the lowest priority and
 // never touches the game; its outcome is applied on the game thread between two frames: the
-// failure notice (state 25) when the version request fails or its reply does not begin with "OK",
-// else the main menu once the submission request has been made, whatever its reply.
+// failure notice (state 25) when the version request fails or its reply does not begin with "OK";
+// else, once the submission request has been made, the notice that the score was sent (state 27)
+// when the server took it, or the main menu straight away when it did not answer well.
 #pragma once
 
 #include <chrono>

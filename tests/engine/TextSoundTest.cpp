@@ -62,6 +62,36 @@ TEST_F(TextTest, PrintsStayUntilHiddenAtTheirPlace) {
   EXPECT_EQ(At(Shot(), -1.7f, 2.5f), kBlack);
 }
 
+// Advances of 12 px are 0.75 units at scale 1; spacing 0.1 comes between the characters only, so a
+// text printed at x - width ends where the pen of one printed at x starts.
+TEST_F(TextTest, WidthIsTheAdvancesAndTheSpacingBetween) {
+  WriteFile("data/_font/Tiny.wid", TinyFont());
+  THandle font = iFontCreate("data\\_font\\tiny.WID", 1);
+  ASSERT_NE(font, 0);
+  struct Case {
+    const char* text;
+    float scale, spacing, width;
+  } cases[] = {{"A", 1, 0.1f, 0.75f},
+               {"A A", 1, 0.1f, 2.45f},
+               {"A A", 2, 0.1f, 4.9f},
+               {"\x80"
+                "A",
+                1, 0, 1.5f},
+               {"", 1, 0.1f, 0},
+               {"\x01", 1, 0.1f, 0}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(iPrintWidth(c.text, c.scale, c.spacing, font), c.width) << c.text;
+  EXPECT_EQ(iPrintWidth("A", 1, 0.1f, 0), 0);
+  EXPECT_EQ(iPrintWidth(nullptr, 1, 0.1f, font), 0);
+
+  // Right-aligned at x = 2: the block's right edge is the advance's 2 px short of it.
+  iPrintColorSet(1, 1, 0, 1);
+  iPrint("A", {2 - iPrintWidth("A", 1, 0.1f, font), 3}, {1, 1}, 0.1f, font);
+  auto px = Shot();
+  EXPECT_EQ(At(px, 2 - 0.125f - 0.05f, 2.5f), (Rgba{255, 255, 0, 255}));
+  EXPECT_EQ(At(px, 2 - 0.125f + 0.05f, 2.5f), kBlack);
+}
+
 TEST_F(TextTest, DamagedFontsGiveNoFont) {
   auto font = TinyFont();
   WriteFile("data/short.wid", std::vector<uint8_t>(font.begin(), font.end() - 1));

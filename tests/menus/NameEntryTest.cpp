@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,7 @@
 #include "menus/KeyName.h"
 #include "menus/MainMenu.h"
 #include "menus/RecordInputMenu.h"
+#include "menus/RecordsMenu.h"
 #include "shell/Dispatch.h"
 
 namespace {
@@ -123,11 +125,72 @@ TEST_F(NameEntryTest, OkStoresTheRowOnDiskAndAsksToSend) {
   const uint8_t row1[16] = {2, 0xB4, 0xBB, 0xB2, 0xB3, 0, 0, 0, 0, 0, 0, 0, 0xE9, 0x03, 0, 0};
   EXPECT_EQ(0, std::memcmp(bytes.data(), row1, 16));
   EXPECT_EQ(0, std::memcmp(bytes.data() + 16, Records + 1, 144));
-  // The new country waits in memory for the next settings write.
+  // The new country is on disk at once.
   std::ifstream settings(FilePath("data/settings.dat"), std::ios::binary);
   std::vector<char> settingsBytes((std::istreambuf_iterator<char>(settings)), {});
   ASSERT_EQ(settingsBytes.size(), 20u);
-  EXPECT_EQ(settingsBytes[3], 0);
+  EXPECT_EQ(settingsBytes[3], 1);
+  EXPECT_EQ(uint8_t(settingsBytes[4]), 0xA0);  // "а"
+}
+
+// The country goes into the file as the only change: a window mode given on the command line for
+// this run and sound and music silenced by the boss key stay out of it. When the file cannot be
+// read, the rest comes from memory with the player's own sound and music; when it cannot be
+// written, that is said and the game goes on with the table saved.
+TEST_F(NameEntryTest, OkWritesTheCountryAndNothingElseOfTheRun) {
+  enum TFile { Good, Short, Folder };
+  struct Case {
+    const char* what;
+    TFile file;
+    uint8_t expected[5];  // Windowed, SoundOn, MusicOn, country length, first letter
+    uint8_t bossKey;
+  } cases[] = {
+      {"good file", Good, {1, 1, 0, 2, 0xA0}, 68},
+      {"short file", Short, {0, 1, 1, 2, 0xA0}, 88},
+      {"a folder in its place", Folder, {}, 0},
+  };
+  StartAtMenu();
+  for (const Case& c : cases) {
+    TSettings onDisk{};
+    DefaultSettings(onDisk);
+    onDisk.MusicOn = 0;
+    onDisk.BossKey = 68;
+    std::filesystem::remove_all(FilePath("data/settings.dat"));
+    if (c.file == Good) SaveSettings(onDisk);
+    if (c.file == Short)
+      std::ofstream(FilePath("data/settings.dat"), std::ios::binary).write("\1\1\1\0\0", 5);
+    if (c.file == Folder) std::filesystem::create_directory(FilePath("data/settings.dat"));
+    FinishGameWith(1001);
+    DefaultSettings(Settings);
+    Settings.Windowed = 0;  // as --fullscreen sets it for this run
+    SavedSoundOn = SavedMusicOn = 1;
+    RestorePending = 1;  // the boss key has silenced the game
+    Settings.SoundOn = Settings.MusicOn = 0;
+    SetField(RecordInputMenu->FCountry, MikText("ая"));
+    testing::internal::CaptureStderr();
+    StoreNewRecord();
+    std::string said = testing::internal::GetCapturedStderr();
+    RestorePending = 0;
+    EXPECT_EQ(GameState, gsSendQuestion) << c.what;
+    std::ifstream records(FilePath("data/records.dat"), std::ios::binary);
+    std::vector<char> table((std::istreambuf_iterator<char>(records)), {});
+    ASSERT_EQ(table.size(), 160u) << c.what;
+    EXPECT_EQ(0, std::memcmp(table.data(), Records, 160)) << c.what;
+    ShowRecordsAfterSend();
+    CloseRecords();
+    if (c.file == Folder) {
+      EXPECT_NE(said.find("tumblewick: not saved: "), std::string::npos) << said;
+      continue;
+    }
+    EXPECT_EQ(said, "") << c.what;
+    std::ifstream file(FilePath("data/settings.dat"), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_EQ(bytes.size(), 20u) << c.what;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(uint8_t(bytes[size_t(i)]), c.expected[i]) << c.what << " byte " << i;
+    EXPECT_EQ(uint8_t(bytes[5]), 0xBF) << c.what;  // "я"
+    EXPECT_EQ(uint8_t(bytes[14]), c.bossKey) << c.what;
+  }
 }
 
 TEST_F(NameEntryTest, CancelAndEscapeLeaveTheTableAndReturnToTheMenu) {

@@ -1,5 +1,4 @@
-// The high-score table: where a score enters, how rows move, how a row is shown, the table screen
-// and its clearing.
+// The high-score table: where a score enters, how rows move, the table screen and its clearing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -62,19 +61,6 @@ TEST(RecordRule, AShortNameLeavesTheRestOfTheRowAsItLay) {
   EXPECT_EQ(0, std::memcmp(&table.Rows[2], expected, sizeof expected));
 }
 
-TEST(RecordRule, RowsAreShownRightAligned) {
-  TRecordRow row{};
-  SetField(row.Name, MikText("Лоту"));
-  row.Score = 1000;
-  EXPECT_EQ(Utf8FromMik(FormatRecordRow(row)), "      Лоту     1000");
-  SetField(row.Name, "ABCDEFGHIJ");
-  row.Score = 1234567;
-  EXPECT_EQ(FormatRecordRow(row), "ABCDEFGHIJ   1234567");
-  SetField(row.Name, "");
-  row.Score = -7;
-  EXPECT_EQ(FormatRecordRow(row), "                 -7");
-}
-
 using RecordsScreenTest = ShellTest;
 
 TEST_F(RecordsScreenTest, ShowsTheTenRowsAndTheThreeItems) {
@@ -83,13 +69,16 @@ TEST_F(RecordsScreenTest, ShowsTheTenRowsAndTheThreeItems) {
   Frame();
   EXPECT_EQ(GameState, gsRecords);
   EXPECT_TRUE(Shown(RecordsMenu->FBackground));
+  // Each row is its name and its score, printed apart so that each lines up with its column.
   auto texts = PrintedTexts();
-  ASSERT_EQ(texts.size(), 13u);
-  EXPECT_EQ(texts[0], "      Лоту     1000");
-  EXPECT_EQ(texts[9], "      Лоту      100");
-  EXPECT_EQ(texts[10], "НАЗАД");
-  EXPECT_EQ(texts[11], "Очистить Рекорды");
-  EXPECT_EQ(texts[12], "Посмотреть Рекорды На Сайте");
+  ASSERT_EQ(texts.size(), 23u);
+  EXPECT_EQ(texts[0], "Лоту");
+  EXPECT_EQ(texts[1], "1000");
+  EXPECT_EQ(texts[18], "Лоту");
+  EXPECT_EQ(texts[19], "100");
+  EXPECT_EQ(texts[20], "НАЗАД");
+  EXPECT_EQ(texts[21], "Очистить Рекорды");
+  EXPECT_EQ(texts[22], "Посмотреть Рекорды На Сайте");
 }
 
 TEST_F(RecordsScreenTest, ArrowsWrapAndEscapeGoesBack) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "MenuTestKit.h"
 #include "core/Globals.h"
@@ -38,29 +39,41 @@ class ScreensInPanelsTest : public ShellTest {
     return picture;
   }
 
-  // The smallest box around every pixel that the prints change, in the rows top..bottom.
-  TBox TextBox(int top = 0, int bottom = 599) {
+  // The pixels that the prints change, row by row (empty when a picture could not be taken).
+  std::vector<bool> Ink() {
     SDL_Surface* with = Shoot("with.png");
     iPrintsHide();
     SDL_Surface* without = Shoot("without.png");
-    TBox box;
+    std::vector<bool> ink;
     if (with && without) {
-      for (int y = std::max(top, 0); y <= std::min(bottom, 599); ++y) {
+      ink.resize(800 * 600);
+      for (int y = 0; y < 600; ++y) {
         const uint32_t* a =
             reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(with->pixels) + y * with->pitch);
         const uint32_t* b =
             reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(without->pixels) + y * without->pitch);
-        for (int x = 0; x < 800; ++x) {
-          if (a[x] == b[x]) continue;
-          box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x),
-                 std::max(box.Bottom, y)};
-        }
+        for (int x = 0; x < 800; ++x) ink[size_t(y * 800 + x)] = a[x] != b[x];
       }
     }
     if (with) SDL_FreeSurface(with);
     if (without) SDL_FreeSurface(without);
+    return ink;
+  }
+
+  // The smallest box around the inked pixels in the rows top..bottom and the columns left..right.
+  static TBox BoxOf(const std::vector<bool>& ink, int top, int bottom, int left = 0, int right = 799) {
+    TBox box;
+    if (ink.empty()) return box;
+    for (int y = std::max(top, 0); y <= std::min(bottom, 599); ++y)
+      for (int x = std::max(left, 0); x <= std::min(right, 799); ++x)
+        if (ink[size_t(y * 800 + x)])
+          box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x),
+                 std::max(box.Bottom, y)};
     return box;
   }
+
+  // The smallest box around every pixel that the prints change, in the rows top..bottom.
+  TBox TextBox(int top = 0, int bottom = 599) { return BoxOf(Ink(), top, bottom); }
 
   // The texts lie within the panel, clear of its frame (about 24 pixels on each side).
   static void CheckInside(const char* screen, const TBox& text, int scaleX, int scaleY) {
@@ -100,6 +113,7 @@ TEST_F(ScreensInPanelsTest, EveryTextSitsInsideItsPanel) {
   auto ask = [](uint8_t state) {
     return [state] {
       GameState = state;
+      ExitMenu->FNoticeFrames = 150;  // the notice that the score was sent lasts this long
       ExitMenu->Show();
     };
   };
@@ -125,6 +139,7 @@ TEST_F(ScreensInPanelsTest, EveryTextSitsInsideItsPanel) {
       {"send the score", ask(gsSendQuestion), closeDialog, 10, 8},
       {"sending", ask(gsSending), closeDialog, 10, 8},
       {"sending failed", ask(gsSendFailed), closeDialog, 10, 8},
+      {"score sent", ask(gsSent), closeDialog, 10, 8},
   };
   for (const Case& c : cases) {
     c.open();
@@ -146,6 +161,45 @@ TEST_F(ScreensInPanelsTest, EveryTextSitsInsideItsPanel) {
   CheckInside("name entry", TextBox(), 12, 12);
 }
 
+// The high-score rows line up whatever their names are made of: every name ends at one x, every
+// score at another, as ten columns of name, three blank and six of score would put them.
+TEST_F(ScreensInPanelsTest, HighScoreRowsLineUp) {
+  StartAtMenu();
+  const struct {
+    const char* name;
+    int32_t score;
+  } rows[10] = {{"ЖЖЖЖЖЖЖЖЖЖ", 999999}, {"Ян", 123456}, {"Александра", 20000}, {"1234567890", 7},
+                {"Лоту", 1000},         {"ш", 0},       {"Ы-ы ы", -7},         {"ЩЩ", 1234567},
+                {"ййййййййй", 88},      {"", 5}};
+  for (int i = 0; i < 10; ++i) {
+    SetField(Records[i].Name, MikText(rows[i].name));
+    Records[i].Score = rows[i].score;
+  }
+  OpenRecords();
+  Frame();
+  std::vector<bool> ink = Ink();
+  ASSERT_FALSE(ink.empty());
+  // The name column ends left of x = 1.6 (pixel 440), the score column right of it.
+  const int split = 440;
+  std::vector<int> nameEnds, scoreEnds;
+  for (int i = 1; i <= 10; ++i) {
+    float y = float(6.5 - 1.12 * i);
+    int top = int(300 - 25 * y), bottom = int(300 - 25 * (y - 0.625f));
+    TBox name = BoxOf(ink, top, bottom, 0, split - 1), score = BoxOf(ink, top, bottom, split, 799);
+    const char* what = rows[i - 1].name;
+    ASSERT_FALSE(score.Empty()) << "row " << i << " shows no score";
+    EXPECT_EQ(name.Empty(), *what == 0) << "row " << i << " \"" << what << "\"";
+    if (!name.Empty()) nameEnds.push_back(name.Right);
+    scoreEnds.push_back(score.Right);
+  }
+  auto spread = [](const std::vector<int>& ends) {
+    return *std::max_element(ends.begin(), ends.end()) - *std::min_element(ends.begin(), ends.end());
+  };
+  EXPECT_LE(spread(nameEnds), 2) << "the names end at different places";
+  EXPECT_LE(spread(scoreEnds), 2) << "the scores end at different places";
+  CloseRecords();
+}
+
 // Texts written at a place that centres them come out centred: the questions over the middle of
 // their box, "TIME IS OVER!" over the middle of the screen.
 TEST_F(ScreensInPanelsTest, CentredTextsSitOverTheirMiddle) {
@@ -155,15 +209,24 @@ TEST_F(ScreensInPanelsTest, CentredTextsSitOverTheirMiddle) {
     const char* text;
     float y, scale;
   } lines[] = {
-      {gsExitQuestion, "Выйти из игры?", 1.0f, 0.7f}, {gsClearRecordsQuestion, "Очистить", 1.5f, 0.7f},
-      {gsClearRecordsQuestion, "рекорды?", 0, 0.7f},  {gsSendQuestion, "Отправить результат", 2.0f, 0.5f},
-      {gsSendQuestion, "на страницу", 1.0f, 0.5f},    {gsSendQuestion, "рекордов?", 0, 0.5f},
-      {gsSending, "Пожалуйста", 1.0f, 0.7f},          {gsSending, "подождите...", -0.5f, 0.7f},
-      {gsSendFailed, "Невозможно", 3.0f, 0.5f},       {gsSendFailed, "подключиться", 2.0f, 0.5f},
-      {gsSendFailed, "к серверу.", 1.0f, 0.5f},       {gsSendFailed, "Продолжить?", 0, 0.5f},
+      {gsExitQuestion, "Выйти из игры?", 1.0f, 0.7f},
+      {gsClearRecordsQuestion, "Очистить", 1.5f, 0.7f},
+      {gsClearRecordsQuestion, "рекорды?", 0, 0.7f},
+      {gsSendQuestion, "Отправить результат", 2.0f, 0.5f},
+      {gsSendQuestion, "на страницу", 1.0f, 0.5f},
+      {gsSendQuestion, "рекордов?", 0, 0.5f},
+      {gsSending, "Пожалуйста", 1.0f, 0.7f},
+      {gsSending, "подождите...", -0.5f, 0.7f},
+      {gsSendFailed, "Невозможно", 3.0f, 0.5f},
+      {gsSendFailed, "подключиться", 2.0f, 0.5f},
+      {gsSendFailed, "к серверу.", 1.0f, 0.5f},
+      {gsSendFailed, "Продолжить?", 0, 0.5f},
+      {gsSent, "Результат", 1.0f, 0.7f},
+      {gsSent, "отправлен!", -0.5f, 0.7f},
   };
   for (const Line& line : lines) {
     GameState = line.state;
+    ExitMenu->FNoticeFrames = 150;
     ExitMenu->Show();
     Frame();
     CheckCentred(line.text, LineBox(line.y, line.scale), 0);

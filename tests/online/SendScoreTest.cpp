@@ -10,9 +10,13 @@
 #include "ScoreServer.h"
 #include "TestServers.h"
 #include "core/GameState.h"
+#include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/SimOptions.h"
 #include "game/Game.h"
+#include "menus/ExitMenu.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuTestKit.h"
 #include "menus/RecordsMenu.h"
 #include "online/ConnThread.h"
 #include "online/protocol/ScoreProtocol.h"
@@ -93,15 +97,17 @@ class SendScoreTest : public ShellTest {
   }
 };
 
-TEST_F(SendScoreTest, ScoreReachesTheServerAndTheGameReturnsToTheMenu) {
+TEST_F(SendScoreTest, ScoreReachesTheServerAndTheGameSaysSoBeforeTheMenu) {
   TScoreServerRun server((Dir / "scores.sqlite").string());
   SimScoreServer = server.Url();
   PlayToSendQuestion();
   Press(keyEnter);
   EXPECT_EQ(GameState, gsSending);
   FramesWhileSending(800);
-  EXPECT_EQ(GameState, gsMainMenu);
+  EXPECT_EQ(GameState, gsSent);
   EXPECT_TRUE(MenuScene);
+  Frame();
+  EXPECT_EQ(PrintedTexts(), (std::vector<std::string>{"Результат", "отправлен!"}));
   std::vector<TScoreRow> rows = server.Store->Best("", 10);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Name, "Йцу");
@@ -123,7 +129,7 @@ TEST_F(SendScoreTest, ServerDownThenUpRetrySendsTheSameResult) {
   ASSERT_EQ(server.Port, port);
   Press(keyEnter);
   FramesWhileSending(800);
-  EXPECT_EQ(GameState, gsMainMenu);
+  EXPECT_EQ(GameState, gsSent);
   std::vector<TScoreRow> rows = server.Store->Best("", 10);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Name, "Йцу");
@@ -145,6 +151,62 @@ TEST_F(SendScoreTest, ARecordOfASendingUnderWayStartsAfresh) {
   EXPECT_EQ(RestartRecord.Restarted, 0);
   EXPECT_NE(GameState, gsSending);
   EXPECT_TRUE(std::filesystem::exists(FilePath("data/boss.dat.bad")));
+}
+
+// The notice that the score was sent stands over the menu scene, the game already gone, for 150
+// frames (two seconds), or until a key or a click; then the main menu.
+TEST_F(SendScoreTest, TheSentNoticeEndsByItselfOrOnAKeyOrAClick) {
+  enum TEnd { ByItself, LetterKey, ClickAnywhere };
+  struct Case {
+    const char* what;
+    TEnd end;
+    int framesBefore;  // frames in which the notice stays before the ending
+  } cases[] = {
+      {"by itself", ByItself, 149},
+      {"a letter key", LetterKey, 10},
+      {"a click anywhere", ClickAnywhere, 10},
+  };
+  PlayToSendQuestion();
+  for (const Case& c : cases) {
+    ShowSentNotice();  // as the score thread's outcome does
+    EXPECT_FALSE(Shown(Game->FHero.FSprite)) << c.what;
+    EXPECT_TRUE(Shown(BackgroundSprite)) << c.what;
+    EXPECT_EQ(MenuScene, 1) << c.what;
+    for (int i = 0; i < c.framesBefore; ++i) Frame();
+    EXPECT_EQ(GameState, gsSent) << c.what;
+    EXPECT_TRUE(Shown(ExitMenu->FBackground)) << c.what;
+    EXPECT_TRUE(IsPrinted("отправлен!")) << c.what;
+    EXPECT_FALSE(IsPrinted(" ДА")) << c.what;
+    if (c.end == LetterKey) Press(30);
+    if (c.end == ClickAnywhere) ClickAt(9, 9);
+    Frame();
+    EXPECT_EQ(GameState, gsMainMenu) << c.what;
+    EXPECT_FALSE(Shown(ExitMenu->FBackground)) << c.what;
+    EXPECT_TRUE(Shown(MainMenu->FItemSprites[0])) << c.what;
+    EXPECT_TRUE(PrintedTexts().empty()) << c.what;
+  }
+}
+
+// A restart during the notice (here Alt+Enter) comes back at the main menu: the game is over and
+// there is nothing of it to save.
+TEST_F(SendScoreTest, ARestartDuringTheSentNoticeResumesAtTheMainMenu) {
+  PlayToSendQuestion();
+  ShowSentNotice();
+  Frame();
+  Frame({KeyDown(keyLeftAlt)});
+  Frame({KeyDown(keyEnter)});
+  ASSERT_TRUE(Host->Exited());
+  ASSERT_TRUE(std::filesystem::exists(FilePath("data/boss.dat")));
+  EXPECT_FALSE(std::filesystem::exists(FilePath("data/game.dat")));
+  Host->Close();
+  Host.reset();
+  Start();
+  Frames(2);
+  EXPECT_EQ(RestartRecord.Restarted, 1);
+  EXPECT_EQ(GameState, gsMainMenu);
+  EXPECT_EQ(MenuScene, 1);
+  EXPECT_TRUE(Shown(MainMenu->FItemSprites[0]));
+  EXPECT_FALSE(Shown(ExitMenu->FBackground));
 }
 
 struct TVersionReplyCase {

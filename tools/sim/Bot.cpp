@@ -39,9 +39,10 @@ constexpr size_t kMostClouds = 3;
 constexpr double kHeroLeft = -kScreenEdge - kHeroSubStep, kHeroRight = kScreenEdge + kHeroSubStep;
 constexpr double kHeroBottom = kHeroLowest, kHeroTop = kHeroHighest;
 
-// The states a restart may resume, and the four it never writes.
+// The states a restart may resume, and those it never writes.
 bool IsNamedState(uint8_t state) {
-  return ResumableState(state) || state == gsNone || state == gsSending || state == gsPromo;
+  return ResumableState(state) || state == gsNone || state == gsSending || state == gsSent ||
+         state == gsPromo;
 }
 
 // A number in the trace that is not a number: "nan", "-nan", "inf" or "-inf" right after a colon.
