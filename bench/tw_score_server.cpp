@@ -1,12 +1,12 @@
 // Submissions per second that tumblewick-scores sustains on this machine: the real server
-// (build/game/tumblewick-scores, on loopback, its per-address limits lifted since every client shares
-// 127.0.0.1) on a fresh SQLite file or on the database --db names, in one process or several; N
-// clients each repeating the game's exchange (version request, then submission) on one kept-alive
-// connection for S seconds. With several processes the clients are spread over them, each client
-// staying with one as a balancer with sticky connections sends it. (A client that held a second
-// connection idle while it used the first would hold one of the server's workers for the keep-alive
-// time.) Prints the rate
-// and the latency percentiles of one whole exchange, and a last line
+// (build/game/tumblewick-scores, on loopback, its per-address limits of requests and connections
+// lifted since every client shares 127.0.0.1) on a fresh SQLite file or on the database --db names,
+// in one process or several; N clients each repeating the game's exchange (version request, then
+// submission) on one kept-alive connection for S seconds. With several processes the clients are
+// spread over them, each client staying with one as a balancer with sticky connections sends it. (A
+// client that held a second connection idle while it used the first would hold one of the server's
+// workers for the keep-alive time.) Prints the rate and the latency percentiles of one whole
+// exchange, and a last line
 // "result BACKEND PROCESSES CLIENTS PER_SECOND P99_MS FAILED" for scripts.
 //   tw_score_server [--clients N] [--seconds S] [--db FILE|URL] [--servers P]   defaults 8, 20, -, 1
 #include <httplib.h>
@@ -47,7 +47,7 @@ TServerProcess StartServer(const std::string& db, const std::string& log) {
     close(out[0]);
     std::string program = std::string(TW_GAME_DIR) + "/tumblewick-scores";
     execl(program.c_str(), program.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--limits",
-          "100000000,100000000", static_cast<char*>(nullptr));
+          "100000000,100000000", "--per-address", "0", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);

@@ -9,6 +9,9 @@
 #   scores-postgres.sh url DIR       prints that URL again
 #   scores-postgres.sh halt DIR      stops the server, keeping the data
 #   scores-postgres.sh resume DIR    starts a halted server again, on the same port
+#   scores-postgres.sh freeze DIR    stops the server's processes (SIGSTOP) without closing anything: a
+#                                    database that hangs; connections wait and new ones get no answer
+#   scores-postgres.sh thaw DIR      lets a frozen server's processes go on (SIGCONT)
 #   scores-postgres.sh status DIR    exit status 0 when the server is running
 #   scores-postgres.sh stop DIR      stops the server and removes DIR
 #
@@ -21,7 +24,7 @@ die() {
 }
 
 usage() {
-  sed -n '7,14p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '7,17p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -80,6 +83,39 @@ run_server() {
     -o "-p $port -k $dir -c listen_addresses=127.0.0.1" start >/dev/null
 }
 
+# The postmaster's id, or nothing.
+postmaster_pid() {
+  local main
+  main=$(head -n 1 "$dir/data/postmaster.pid" 2>/dev/null) || return 0
+  if [[ $main =~ ^[0-9]+$ ]]; then echo "$main"; fi
+}
+
+# The ids of the children of process $1: the backends and helpers of a postmaster.
+children() {
+  local stat line fields
+  for stat in /proc/[0-9]*/stat; do
+    read -r line <"$stat" 2>/dev/null || continue
+    # After the command name in parentheses: the state, then the parent's id.
+    read -r -a fields <<<"${line##*) }"
+    if [ "${fields[1]:-}" = "$1" ]; then
+      stat=${stat#/proc/}
+      echo "${stat%/stat}"
+    fi
+  done
+}
+
+# Stops (STOP) or lets go on (CONT) the cluster's processes. The postmaster is stopped first, so that
+# it starts no child that the list misses, and goes on last.
+signal_cluster() {
+  local main
+  main=$(postmaster_pid)
+  [ -n "$main" ] || die "no server running in $dir"
+  if [ "$1" = STOP ]; then kill -s STOP "$main" || die "cannot stop process $main"; fi
+  # A child may end between the listing and the signal.
+  kill -s "$1" $(children "$main") 2>/dev/null || true
+  if [ "$1" = CONT ]; then kill -s CONT "$main" || die "cannot continue process $main"; fi
+}
+
 start() {
   find_bin
   if [ -n "${1:-}" ]; then
@@ -134,8 +170,12 @@ case "${1:-}" in
     ;;
   resume) check_cluster "${2:-}"; find_bin; running || run_server ;;
   status) check_cluster "${2:-}"; find_bin; running ;;
+  freeze) check_cluster "${2:-}"; signal_cluster STOP ;;
+  thaw) check_cluster "${2:-}"; signal_cluster CONT ;;
   stop)
     check_cluster "${2:-}"; find_bin
+    # A frozen server could not act on the stop.
+    if running; then signal_cluster CONT; fi
     if running; then as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null; fi
     rm -rf "$dir"
     ;;
