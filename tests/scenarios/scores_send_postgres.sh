@@ -54,7 +54,7 @@ prepare_send
 send_game "http://127.0.0.1:$front_port" 700
 read -r first after state < <(sending_summary)
 [ "$first" = 295 ] || fail "the sending starts on frame $first, not 295"
-[ "$state" = 3 ] || fail "after the sending the state is $state, not the main menu"
+[ "$state" = 27 ] || fail "after the sending the state is $state, not the notice that it was sent"
 python3 - "$first_url" "$second_url" <<'PY'
 import json, sys, urllib.request
 for base in sys.argv[1:]:
