@@ -20,6 +20,7 @@
 #include "game/Game.h"
 #include "game/Limits.h"
 #include "game/SavedGame.h"
+#include "online/ConnThread.h"
 #include "helpers/GameFolder.h"
 #include "shell/App.h"
 
@@ -54,6 +55,10 @@ class SaveAnywhereTest : public ::testing::Test {
   // A new process in the folder: it reads the restart record, if any, and resumes.
   void Start() {
     CloseHost();
+    // A new process starts without the last one's score exchange: the object a send made would
+    // otherwise be left behind by the new start, as it never is by a real restart.
+    delete ScoreThread;
+    ScoreThread = nullptr;
     GameState = gsNone;
     MenuScene = 0;
     RestartRecord = TRestartRecord{};
