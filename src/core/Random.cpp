@@ -8,6 +8,10 @@ void Randomize(uint32_t seed) {
   RandSeed = seed;
 }
 
+uint32_t RandomState() {
+  return RandSeed;
+}
+
 int32_t Random(int32_t n) {
   RandSeed = RandSeed * 134775813u + 1u;
   if (n <= 0) return 0;

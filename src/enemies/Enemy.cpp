@@ -85,6 +85,25 @@ void TEnemy::SwitchTo(THandle from, THandle to) {
   SwitchPicture(FSprite, from, to);
 }
 
+void TEnemy::ShowPose() {
+  const TEnemyKindTable& kind = EnemyKindTable(Kind());
+  const int32_t frame = FFrame >= 1 && FFrame <= kMaxFrames ? FFrame : 1;
+  const int facing = FFacing == 1 ? 1 : 0;
+  float scale = kind.Scale;
+  THandle picture = FWalkFrames[facing][frame];
+  if (FFading || FGone) {
+    picture = FFadeFrames[facing][frame];
+  } else if (FJumpStart || FInFlight || FLanding) {
+    picture = FJumpFrames[facing][frame];
+    if (kind.TakeOffScale > 0) scale = kind.TakeOffScale;
+  } else if (FAttacking) {
+    picture = FAttackFrames[facing][frame];
+    if (kind.BiteScale > 0) scale = kind.BiteScale;
+  }
+  iSpriteTextureSet(FSprite, picture);
+  SetScale(FSprite, scale);
+}
+
 void TEnemy::PlaceAs(const TEnemyKindTable& kind) {
   iSpriteLocationSet(FSprite, Vector2(static_cast<float>(FX), static_cast<float>(FY + kind.Lift)));
 }

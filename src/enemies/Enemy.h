@@ -55,6 +55,9 @@ class TEnemy {
   void CountDownReturn();
   TBox Box() const { return BoxAround(FX, FY, FHalfHeight, FHalfWidth); }
   bool Busy() const { return FJumpStart || FInFlight || FLanding || FFading || FAttacking; }
+  // The picture and size of its state, facing and frame: a walker brought back by a restart shows
+  // the pose it was saved in.
+  void ShowPose();
 
   THandle FSprite = 0;
   double FX = 0, FY = 0;

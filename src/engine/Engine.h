@@ -43,6 +43,10 @@ void iSpriteTextureSwap(THandle sprite, THandle texture);
 void iSpriteTextureSet(THandle sprite, THandle texture);
 void iSpriteLocationSet(THandle sprite, const Vector2& location);
 void iSpriteLocation(THandle sprite, Vector2& location);
+void iSpriteScale(THandle sprite, Vector2& scale);
+// 1 while the sprite is shown, 0 when hidden or unknown.
+int32_t iSpriteShown(THandle sprite);
+int32_t iSpritePriority(THandle sprite);
 void iSpriteScaleSet(THandle sprite, const Vector2& scale);
 void iSpriteOrientationSet(THandle sprite, float degrees);
 void iSpriteColorSet(THandle sprite, float r, float g, float b, float a);

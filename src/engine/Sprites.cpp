@@ -71,6 +71,20 @@ void iSpriteLocation(THandle sprite, Vector2& location) {
   if (Sprite* s = Find(sprite)) location = s->location;
 }
 
+void iSpriteScale(THandle sprite, Vector2& scale) {
+  if (Sprite* s = Find(sprite)) scale = s->scale;
+}
+
+int32_t iSpritePriority(THandle sprite) {
+  const Sprite* s = Find(sprite);
+  return s != nullptr ? s->priority : 0;
+}
+
+int32_t iSpriteShown(THandle sprite) {
+  const Sprite* s = Find(sprite);
+  return s != nullptr && s->shown ? 1 : 0;
+}
+
 void iSpriteScaleSet(THandle sprite, const Vector2& scale) {
   if (Sprite* s = Find(sprite)) s->scale = scale;
 }

@@ -37,6 +37,23 @@ void TBonusEmitter::Update() {
   Arrange();
 }
 
+void TBonusEmitter::Restore(double life, double alpha, double angle, double radius, double x, double y,
+                            bool shown) {
+  FLife = life;
+  FAlpha = alpha;
+  FAngle = angle;
+  FRadius = radius;
+  FCenterX = x;
+  FCenterY = y;
+  Arrange();
+  for (int k = 1; k <= kSpriteCount; ++k) {
+    if (shown)
+      iSpriteShow(FSprites[k]);
+    else
+      iSpriteHide(FSprites[k]);
+  }
+}
+
 void TBonusEmitter::Hide() {
   for (int k = 1; k <= kSpriteCount; ++k) iSpriteHide(FSprites[k]);
 }

@@ -16,6 +16,8 @@ class TBonusEmitter {
   void Start(double x, double y);
   void Update();
   void Hide();
+  // Puts a ring back as it stood (a restart in the middle of a pick-up), shown or hidden.
+  void Restore(double life, double alpha, double angle, double radius, double x, double y, bool shown);
 
   THandle FSprites[kSpriteCount + 1] = {};  // [1..12]
   double FLife = 0;

@@ -146,7 +146,8 @@ void TGame::AddClouds() {
     cloud.Sprite = NewGameSprite();
     cloud.Speed = Random(30) / 1000.0 + 0.01;
     iSpriteScaleSet(cloud.Sprite, Vector2(15, 5));
-    iSpriteTextureSet(cloud.Sprite, FCloudTextures[1 + Random(2)]);
+    cloud.Picture = static_cast<uint8_t>(1 + Random(2));
+    iSpriteTextureSet(cloud.Sprite, FCloudTextures[cloud.Picture]);
     // A cloud starts beyond the edge it drifts away from.
     double x = cloud.Direction == 0 ? 16 + Random(30) / 10.0 : -16 - Random(30) / 10.0;
     double y = 9 + Random(20) / 10.0;

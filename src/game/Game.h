@@ -21,6 +21,7 @@ struct TCloud {
   uint8_t Direction = 0;  // 0 drifts left, 1 drifts right
   double Speed = 0;       // world units per frame
   THandle Sprite = 0;
+  uint8_t Picture = 1;  // FCloudTextures[1..2]
 };
 
 class TGame {

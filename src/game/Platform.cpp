@@ -13,6 +13,7 @@ void TPlatform::Init(uint8_t kind) {
   FY = -4;
   FHalfHeight = kPlatformHalfHeight;
   FHalfWidth = kPlatformHalfWidth;
+  FKind = kind;
   FSprite = NewGameSprite();
   iSpriteScaleSet(FSprite, Vector2(4.5f, 2.5f));
   iSpriteTextureSet(FSprite, Game->FBlockTextures[kind]);

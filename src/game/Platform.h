@@ -22,4 +22,5 @@ class TPlatform {
   double FX = 0, FY = 0;
   double FHalfHeight = 0, FHalfWidth = 0;
   THandle FSprite = 0;
+  uint8_t FKind = 0;  // its picture, 1..4
 };

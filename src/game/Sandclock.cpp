@@ -49,6 +49,18 @@ void TSandclock::Update() {
   Pulse();
 }
 
+void TSandclock::Restore(double phase) {
+  int32_t n = SandclockFrameFor(Game->FTimeLeft, Game->FTimeLimit);
+  if (n != 0 && n != FFrame) {
+    iSpriteTextureSwap(FSprite, FFrames[FFrame]);
+    FFrame = n;
+    iSpriteTextureSwap(FSprite, FFrames[n]);
+  }
+  FPhase = phase;
+  float s = FFrame >= 3 ? 1.0f : static_cast<float>(std::sin(FPhase));
+  iSpriteColorSet(FSprite, 1, s, s, 1);
+}
+
 void TSandclock::ShowFrame(int32_t frame) {
   iSpriteTextureSwap(FSprite, FFrames[FFrame]);
   // The warning rings as the hourglass enters its last two steps.

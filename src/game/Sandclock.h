@@ -13,6 +13,9 @@ class TSandclock {
   void Init();
   void Reset();
   void Update();
+  // Shows the picture of the game's time left and the pulse at `phase`, without a sound: a game
+  // brought back by a restart.
+  void Restore(double phase);
 
   THandle FSprite = 0;
   THandle FFrames[kFrameCount + 1] = {};  // [1..7]: 7 is full, 1 almost empty

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/FormServices.h"
 #include "core/Random.h"
 #include "core/SafeFile.h"
 #include "engine/Paths.h"
+#include "platform/Platform.h"
 #include "game/Extended.h"
 #include "game/Game.h"
 #include "game/Limits.h"
@@ -24,6 +26,10 @@ const char* const HeroFile = "data\\hero.dat";
 const char* const PlatformsFile = "data\\platforms.dat";
 const char* const BonusesFile = "data\\bonuses.dat";
 const char* const EnemiesFile = "data\\enemies.dat";
+// Far more than a scene record of the largest level takes.
+constexpr size_t kMostSceneBytes = 64 * 1024;
+// A frame at 75 frames a second, in ms: a restored animation clock is set for the first frame.
+constexpr int32_t kFrameMs = 13;
 
 constexpr uint8_t kMaxNameLength = 10;
 // Reals the game computes along the same lines as the checks may differ in their last bits.
@@ -440,12 +446,37 @@ void ApplyGameRecord(TGame& game, const TSavedGame& saved) {
   // platforms until the arrival ends.
   iSpriteLocationSet(game.FUfoSprite, Vector2(-11, static_cast<float>(saved.UfoCounter * 0.125 - 6)));
   iSpritePrioritySet(game.FUfoSprite, saved.Intro ? 0 : 2);
+  // The hourglass shows the time left, and its pulse where it stood.
+  game.FSandclock.Restore(saved.Scene ? saved.Scene->SandclockPhase : 0);
 }
 
-void ApplyPlatforms(TGame& game, const std::vector<TSavedPlatform>& platforms) {
-  for (const TSavedPlatform& saved : platforms) {
+// An animation clock that had run `age` ms when the game was saved.
+int32_t RestoredTick(int32_t age) {
+  return static_cast<int32_t>(GetTickCount()) + kFrameMs - age;
+}
+
+// The clouds come first, as in a new level, so that everything else is drawn in front of them.
+void ApplyClouds(TGame& game, const TSceneRecord& scene) {
+  for (const TSceneCloud& saved : scene.Clouds) {
+    TCloud& cloud = game.FClouds.emplace_back();
+    cloud.Direction = saved.Direction;
+    cloud.Speed = saved.Speed;
+    cloud.Picture = saved.Picture;
+    cloud.Sprite = NewGameSprite();
+    iSpriteScaleSet(cloud.Sprite, Vector2(15, 5));
+    iSpriteTextureSet(cloud.Sprite, game.FCloudTextures[cloud.Picture]);
+    iSpriteLocationSet(cloud.Sprite, Vector2(saved.X, saved.Y));
+    iSpritePrioritySet(cloud.Sprite, 2);
+    if (saved.Shown) iSpriteShow(cloud.Sprite);
+  }
+}
+
+// Without a scene record a platform gets a new random picture.
+void ApplyPlatforms(TGame& game, const std::vector<TSavedPlatform>& platforms, const TSceneRecord* scene) {
+  for (size_t i = 0; i < platforms.size(); ++i) {
+    const TSavedPlatform& saved = platforms[i];
     auto platform = std::make_unique<TPlatform>();
-    platform->Init(static_cast<uint8_t>(1 + Random(4)));
+    platform->Init(scene ? scene->PlatformKinds[i] : static_cast<uint8_t>(1 + Random(4)));
     platform->FX = saved.X;
     platform->FY = saved.Y;
     platform->FHalfHeight = saved.HalfHeight;
@@ -455,38 +486,134 @@ void ApplyPlatforms(TGame& game, const std::vector<TSavedPlatform>& platforms) {
   }
 }
 
-// A diamond saved as taken was collected (or buried) before the restart: it comes back collected
-// and hidden, never through the dip of a new diamond, so that no diamond can be earned twice.
-void KeepCollected(TBonus& bonus) {
+// Without a scene record a diamond comes back at rest: one saved as taken was collected (or buried)
+// and stays collected and hidden, one in play stays where it lies, never through the dip of a new
+// diamond, so that no diamond can be earned twice and none vanishes for a while.
+void RestDiamond(TBonus& bonus) {
   auto* diamond = dynamic_cast<TDiamond*>(&bonus);
-  if (diamond == nullptr || !diamond->FTaken) return;
+  if (diamond == nullptr) return;
   diamond->FBuried = -1;
   diamond->FRise = 0;
-  iSpriteHide(diamond->FSprite);
+  if (diamond->FTaken) iSpriteHide(diamond->FSprite);
 }
 
-void ApplyBonuses(TGame& game, const std::vector<TSavedBonus>& bonuses) {
-  for (const TSavedBonus& saved : bonuses) {
-    auto ring = std::make_unique<TBonusEmitter>();
-    std::unique_ptr<TBonus> bonus = NewBonus(saved.Kind);
-    ring->Init(RingPicture(game, saved.Kind));
-    bonus->Init();
+// The animation picture and clock, the dip, the sparkle and the picture's place as they were.
+void ApplyBonusScene(TBonus& bonus, const TSceneBonus& saved) {
+  bonus.FSparkle = saved.Sparkle;
+  bonus.FCarried = saved.Carried;
+  auto animate = [&](auto& kind) {
+    if (saved.Frame == 0) return;
+    SwitchPicture(kind.FSprite, kind.FFrames[kind.FFrame], kind.FFrames[saved.Frame]);
+    kind.FFrame = saved.Frame;
+    kind.FLastTick = RestoredTick(saved.TickAge);
+  };
+  if (auto* diamond = dynamic_cast<TDiamond*>(&bonus)) {
+    animate(*diamond);
+    diamond->FBuried = saved.Buried;
+    diamond->FRise = saved.Rise;
+  } else if (auto* snow = dynamic_cast<TSnow*>(&bonus)) {
+    animate(*snow);
+  } else if (auto* drink = dynamic_cast<TLifePlus*>(&bonus)) {
+    animate(*drink);
+  }
+  iSpriteLocationSet(bonus.FSprite, Vector2(saved.SpriteX, saved.SpriteY));
+  if (saved.Shown)
+    iSpriteShow(bonus.FSprite);
+  else
+    iSpriteHide(bonus.FSprite);
+}
+
+// A ring as it was: a pick-up's ring may be spinning out.
+std::unique_ptr<TBonusEmitter> NewRing(THandle picture, const TSceneRing* saved) {
+  auto ring = std::make_unique<TBonusEmitter>();
+  ring->Init(picture);
+  if (saved == nullptr) {
     ring->Start(100, 100);
     ring->Hide();
+  } else {
+    ring->Restore(saved->Life, saved->Alpha, saved->Angle, saved->Radius, saved->CenterX, saved->CenterY, saved->Shown);
+  }
+  return ring;
+}
+
+// Each bonus is made before its ring, as in a new level.
+void ApplyBonuses(TGame& game, const std::vector<TSavedBonus>& bonuses, const TSceneRecord* scene) {
+  for (size_t i = 0; i < bonuses.size(); ++i) {
+    const TSavedBonus& saved = bonuses[i];
+    std::unique_ptr<TBonus> bonus = NewBonus(saved.Kind);
+    bonus->Init();
     bonus->FX = saved.X;
     bonus->FY = saved.Y;
     bonus->FHalfHeight = saved.HalfHeight;
     bonus->FHalfWidth = saved.HalfWidth;
     bonus->FTaken = saved.Taken;
-    KeepCollected(*bonus);
-    // Where the first update would put it, so that a paused level shows it in its place.
-    bonus->PlaceSprite(bonus->Kind() == TBonusKind::Snow ? 0 : 0.5);
+    if (scene) {
+      ApplyBonusScene(*bonus, scene->Bonuses[i]);
+    } else {
+      RestDiamond(*bonus);
+      // Where the first update would put it, so that a paused level shows it in its place.
+      bonus->PlaceSprite(bonus->Kind() == TBonusKind::Snow ? 0 : 0.5);
+    }
     game.FBonuses.push_back(std::move(bonus));
-    game.FEmitters.push_back(std::move(ring));
+    game.FEmitters.push_back(NewRing(RingPicture(game, saved.Kind), scene ? &scene->Rings[i] : nullptr));
   }
 }
 
-void ApplyHero(THero& hero, const TSavedHero& saved) {
+void ApplyRaven(TGame& game, const TSceneRaven& saved, const TSceneRecord& scene) {
+  game.FRavens.push_back(std::make_unique<TRaven>());
+  TRaven& raven = *game.FRavens.back();
+  raven.Init();
+  SwitchPicture(raven.FSprite, raven.FFlyFrames[raven.FFacing][raven.FFrame], raven.FFlyFrames[saved.Facing][saved.Frame]);
+  SwitchPicture(raven.FParcelSprite, raven.FParcelFrames[raven.FParcelFrame], raven.FParcelFrames[saved.ParcelFrame]);
+  raven.FFacing = saved.Facing;
+  raven.FFrame = saved.Frame;
+  raven.FParcelFrame = saved.ParcelFrame;
+  raven.FLastTick = RestoredTick(saved.TickAge);
+  raven.FParcelTick = RestoredTick(saved.ParcelTickAge);
+  raven.FX = saved.X;
+  raven.FY = saved.Y;
+  raven.FParcelX = saved.ParcelX;
+  raven.FParcelY = saved.ParcelY;
+  raven.FEndX = saved.EndX;
+  raven.FDropX = saved.DropX;
+  raven.FLanded = saved.Landed;
+  raven.FDropping = saved.Dropping;
+  raven.FIdle = saved.Idle;
+  raven.FPauseTimer = saved.PauseTimer;
+  // The pass the new raven drew may have put a bonus in its parcel: the saved flags say which is.
+  for (size_t i = 0; i < game.FBonuses.size(); ++i) game.FBonuses[i]->FCarried = scene.Bonuses[i].Carried;
+  raven.FCargo = saved.Cargo;
+  raven.Place();
+  if (saved.Shown)
+    iSpriteShow(raven.FSprite);
+  else
+    iSpriteHide(raven.FSprite);
+  if (saved.ParcelShown)
+    iSpriteShow(raven.FParcelSprite);
+  else
+    iSpriteHide(raven.FParcelSprite);
+}
+
+void ApplyBalloons(TGame& game, const TSceneRecord& scene) {
+  const size_t firstRing = game.FBonuses.size();
+  for (size_t i = 0; i < scene.Balloons.size(); ++i) {
+    const TSceneBalloon& saved = scene.Balloons[i];
+    auto balloon = std::make_unique<TBaloon>();
+    balloon->Init();
+    SwitchPicture(balloon->FSprite, balloon->FFrames[balloon->FFrame], balloon->FFrames[std::min<int>(saved.Frame, 6)]);
+    balloon->FFrame = saved.Frame;
+    balloon->FLastTick = RestoredTick(saved.TickAge);
+    balloon->FX = saved.X;
+    balloon->FY = saved.Y;
+    balloon->FTaken = saved.Taken;
+    balloon->PlaceSprite(1);
+    if (saved.Shown) iSpriteShow(balloon->FSprite);
+    game.FBaloons.push_back(std::move(balloon));
+    game.FEmitters.push_back(NewRing(game.FBaloonPicture, &scene.Rings[firstRing + i]));
+  }
+}
+
+void ApplyHero(THero& hero, const TSavedHero& saved, const TSceneRecord* scene) {
   THandle shown = hero.ShownPicture();
   hero.FX = saved.X;
   hero.FY = saved.Y;
@@ -505,10 +632,15 @@ void ApplyHero(THero& hero, const TSavedHero& saved) {
   // The hero shows the picture of the pose he was saved in.
   SwitchPicture(hero.FSprite, shown, hero.ShownPicture());
   hero.Place();
+  if (scene == nullptr) return;
+  hero.FLastTick = RestoredTick(scene->HeroTickAge);
+  hero.FLandOffset = scene->HeroLandOffset;
+  hero.FDustTimer = scene->HeroDustTimer;
 }
 
-void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers) {
-  for (const TSavedWalker& saved : walkers) {
+void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers, const TSceneRecord* scene) {
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    const TSavedWalker& saved = walkers[i];
     std::unique_ptr<TEnemy> walker = NewWalker(saved.Kind);
     walker->Init();
     walker->FX = saved.X;
@@ -526,12 +658,23 @@ void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers) {
     for (int k = 0; k < kSavedPathPoints; ++k)
       walker->FPath[k + 1] = TPathPoint{saved.PathX[k], saved.PathY[k]};
     walker->FHome = saved.Home;
+    // The picture and size of the state, facing and frame it was saved in.
+    walker->ShowPose();
+    if (scene) {
+      const TSceneWalker& more = scene->Walkers[i];
+      walker->FLastTick = RestoredTick(more.TickAge);
+      walker->FReturnTimer = more.ReturnTimer;
+      walker->FPuffTimer = more.PuffTimer;
+      iSpriteScaleSet(walker->FSprite, Vector2(more.Scale, more.Scale));
+    }
     walker->Place();
     game.FEnemies.push_back(std::move(walker));
   }
 }
 
 TSavedGame PendingGame;
+std::optional<uint32_t> PendingRandomState;
+std::vector<TSceneRecord::TLayer> PendingLayers;
 
 }  // namespace
 
@@ -708,6 +851,8 @@ TSavedGameBytes EncodeSavedGame(const TSavedGame& saved) {
 
 void SaveGame() {
   TSavedGameBytes files = EncodeSavedGame(CaptureGame());
+  TSceneRecord scene = CaptureScene();
+  scene.Digest = SavedGameDigest(files);
   auto write = [](const char* name, const std::vector<uint8_t>& bytes) {
     WriteFileAtomic(ResolveUserPath(name), bytes.data(), bytes.size());
   };
@@ -716,6 +861,8 @@ void SaveGame() {
   write(PlatformsFile, files.Platforms);
   write(BonusesFile, files.Bonuses);
   write(EnemiesFile, files.Walkers);
+  // Last: a run stopped before this leaves a scene record of an older save, which its digest refuses.
+  write(kSceneFile, EncodeScene(scene));
 }
 
 bool DecodeSavedGame(uint8_t state, const TSavedGameBytes& files, TSavedGame& saved, std::string& fault) {
@@ -770,7 +917,15 @@ bool ReadSavedGame(uint8_t state, TSavedGame& saved, std::string& fault) {
   if (!ok) return false;
   files.Walkers = ReadWhole(EnemiesFile, kMaxSavedWalkers * kWalkerRecordSize, ok, fault);
   if (!ok) return false;
-  return DecodeSavedGame(state, files, saved, fault);
+  if (!DecodeSavedGame(state, files, saved, fault)) return false;
+  std::string sceneFault;
+  std::vector<uint8_t> bytes = ReadWhole(kSceneFile, kMostSceneBytes, ok, sceneFault);
+  TSceneRecord scene;
+  if (ok && DecodeScene(bytes, saved, SavedGameDigest(files), scene, sceneFault))
+    saved.Scene = std::move(scene);
+  else if (!sceneFault.empty() && ok)
+    std::fprintf(stderr, "tumblewick: %s; the game resumes without it\n", sceneFault.c_str());
+  return true;
 }
 
 void KeepDamagedSavedGame() {
@@ -784,13 +939,22 @@ void KeepDamagedSavedGame() {
   }
 }
 
+// The objects are made in the order a new level makes them, so that they overlap alike.
 void ApplySavedGame(const TSavedGame& saved) {
   TGame& game = *Game;
+  const TSceneRecord* scene = saved.Scene ? &*saved.Scene : nullptr;
   ApplyGameRecord(game, saved);
-  ApplyPlatforms(game, saved.Platforms);
-  ApplyBonuses(game, saved.Bonuses);
-  ApplyHero(game.FHero, saved.Hero);
-  ApplyWalkers(game, saved.Walkers);
+  if (scene) ApplyClouds(game, *scene);
+  ApplyPlatforms(game, saved.Platforms, scene);
+  ApplyBonuses(game, saved.Bonuses, scene);
+  ApplyHero(game.FHero, saved.Hero, scene);
+  ApplyWalkers(game, saved.Walkers, scene);
+  if (scene == nullptr) return;
+  if (scene->Raven) ApplyRaven(game, *scene->Raven, *scene);
+  ApplyBalloons(game, *scene);
+  game.FClockPause = scene->ClockPause;
+  game.FBlink = scene->Blink;
+  if (game.FBlink > 0) iSpriteColorSet(game.FHero.FSprite, 1, 1, 1, 0.7f);
 }
 
 void SetPendingSavedGame(TSavedGame saved) {
@@ -799,5 +963,27 @@ void SetPendingSavedGame(TSavedGame saved) {
 
 void LoadGame() {
   ApplySavedGame(PendingGame);
+  PendingRandomState.reset();
+  PendingLayers.clear();
+  if (PendingGame.Scene) {
+    PendingRandomState = PendingGame.Scene->RandomState;
+    PendingLayers = PendingGame.Scene->Layers;
+  }
   PendingGame = TSavedGame{};
+}
+
+void FinishResume() {
+  if (PendingRandomState) Randomize(*PendingRandomState);
+  PendingRandomState.reset();
+  const std::vector<THandle> sprites = LevelSprites(*Game);
+  if (sprites.size() == PendingLayers.size()) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      if (PendingLayers[i].Shown)
+        iSpriteShow(sprites[i]);
+      else
+        iSpriteHide(sprites[i]);
+      iSpritePrioritySet(sprites[i], PendingLayers[i].Priority);
+    }
+  }
+  PendingLayers.clear();
 }

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/GameState.h"
 #include "engine/Engine.h"
 #include "game/Limits.h"
+#include "game/SceneRecord.h"
 
 constexpr size_t kGameRecordSize = 152;
 constexpr size_t kHeroRecordSize = 96;
@@ -68,6 +70,8 @@ struct TSavedGame {
   std::vector<TSavedPlatform> Platforms;
   std::vector<TSavedBonus> Bonuses;
   std::vector<TSavedWalker> Walkers;
+  // What "data\scene.dat" adds, when it belongs to these files and is sound.
+  std::optional<TSceneRecord> Scene;
 };
 
 // The game in play as the files would hold it.
@@ -86,7 +90,7 @@ std::vector<uint8_t> EncodePlatforms(const std::vector<TSavedPlatform>& platform
 std::vector<uint8_t> EncodeBonuses(const std::vector<TSavedBonus>& bonuses);
 std::vector<uint8_t> EncodeWalkers(const std::vector<TSavedWalker>& walkers);
 
-// Writes the five files, each replaced atomically. Throws EInOutError (core/SafeFile.h) when one
+// Writes the five files, each replaced atomically, then the scene record that goes with them. Throws EInOutError (core/SafeFile.h) when one
 // cannot be written; the restart must then not go ahead.
 void SaveGame();
 
@@ -96,6 +100,8 @@ void SaveGame();
 // the game cannot produce (game/Limits.h): a layout the level generator does not make, objects of
 // other sizes than the game's, places out of the reach of their moves, more objects than a level
 // holds, counters, timers or a level number out of their range.
+// The scene record beside them is read too and kept in `Scene` when it belongs to them and is sound;
+// otherwise the game resumes without it.
 bool ReadSavedGame(uint8_t state, TSavedGame& saved, std::string& fault);
 
 // The checks of ReadSavedGame on the files' bytes: what the loader would make of a save.
@@ -112,3 +118,7 @@ void ApplySavedGame(const TSavedGame& saved);
 void SetPendingSavedGame(TSavedGame saved);
 // Applies the pending game (LoadGame of the initialisation event) and forgets it.
 void LoadGame();
+// Once the start-up has shown the screen of the state: every sprite of the level shown or hidden and
+// in its layer as it was saved, and the random draws going on where they stood. Called at the end
+// of the engine's initialisation; does nothing without a scene record.
+void FinishResume();

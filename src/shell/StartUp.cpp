@@ -256,6 +256,7 @@ void TMainForm::ThreeImpactInit() {
   if (IsInGameState(GameState)) ShowRestoredPictures();
   if (!FSoundsPending) PlayTuneOfScene(*this);
   PrepareIntro();
+  FinishResume();
 }
 
 void TMainForm::StartSoundsWhenReady() {

@@ -21,58 +21,16 @@
 #include "game/Limits.h"
 #include "game/SavedGame.h"
 #include "online/ConnThread.h"
-#include "helpers/GameFolder.h"
+#include "InProcessGame.h"
 #include "shell/App.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SaveAnywhereTest : public ::testing::Test {
+class SaveAnywhereTest : public InProcessGame {
  protected:
-  fs::path Dir;
-  std::unique_ptr<HeadlessHost> Host;
-
-  void TearDown() override {
-    CloseHost();
-    if (!Dir.empty()) fs::remove_all(Dir);
-  }
-
-  // A private game folder: the generated pictures and sounds linked in, no player's files yet. In
-  // memory where the system has such a folder: a thousand saves with their flushes to a disk would
-  // take most of a minute, and durability is not what this test is about.
-  void NewFolder(uint32_t seed) {
-    CloseHost();
-    std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    Dir = base / ("tw-save-anywhere-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
-    MakeGameFolder(Dir);
-    SetGameFolder(Dir.string());
-    SimSeedSet = true;
-    SimSeed = seed;
-  }
-
-  // A new process in the folder: it reads the restart record, if any, and resumes.
-  void Start() {
-    CloseHost();
-    // A new process starts without the last one's score exchange: the object a send made would
-    // otherwise be left behind by the new start, as it never is by a real restart.
-    delete ScoreThread;
-    ScoreThread = nullptr;
-    GameState = gsNone;
-    MenuScene = 0;
-    RestartRecord = TRestartRecord{};
-    Host = std::make_unique<HeadlessHost>();
-    AppCreate();
-    Host->Open(AppEngineEvents());
-  }
-
-  void CloseHost() {
-    if (Host) Host->Close();
-    Host.reset();
-  }
-
-  void Frame(const std::vector<ScriptedEvent>& events) { Host->Frame(events, AppWindowEvent); }
+  void NewFolder(uint32_t seed) { InProcessGame::NewFolder("save-anywhere", seed); }
 };
 
 TEST_F(SaveAnywhereTest, EverySaveOfAGameInPlayIsTakenBack) {
@@ -119,9 +77,7 @@ TEST_F(SaveAnywhereTest, EverySaveOfAGameInPlayIsTakenBack) {
       const TSavedGame before = CaptureGame();
       if (saves % 20 == 0) {
         // The whole way: the maximise command saves and restarts, the new process resumes.
-        ScriptedEvent maximise{ScriptedEvent::Window};
-        maximise.window = WindowEvent::Maximise;
-        Frame({maximise});
+        Maximise();
         ASSERT_TRUE(Host->Exited()) << "frame " << frame << ": the maximise did not restart";
         Start();
         ASSERT_EQ(RestartRecord.Restarted, 1) << "frame " << frame << ": the save was refused";
@@ -141,6 +97,13 @@ TEST_F(SaveAnywhereTest, EverySaveOfAGameInPlayIsTakenBack) {
       EXPECT_EQ(back.Platforms, written.Platforms);
       EXPECT_EQ(back.Bonuses, written.Bonuses);
       EXPECT_EQ(back.Walkers, written.Walkers);
+      // The scene record written beside them belongs to them and is within the game's own values.
+      ASSERT_TRUE(read.Scene.has_value()) << "frame " << frame << ": the scene record was refused";
+      EXPECT_EQ(EncodeScene(*read.Scene), [&] {
+        TSceneRecord scene = CaptureScene();
+        scene.Digest = SavedGameDigest(written);
+        return EncodeScene(scene);
+      }());
     }
     EXPECT_EQ(runSaves, kSavesPerRun) << "the run found too few moments of play";
   }
