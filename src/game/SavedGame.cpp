@@ -675,6 +675,7 @@ void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers, const T
 TSavedGame PendingGame;
 std::optional<uint32_t> PendingRandomState;
 std::vector<TSceneRecord::TLayer> PendingLayers;
+std::optional<TSceneMenu> PendingMenu;
 
 }  // namespace
 
@@ -849,9 +850,10 @@ TSavedGameBytes EncodeSavedGame(const TSavedGame& saved) {
                          EncodeBonuses(saved.Bonuses), EncodeWalkers(saved.Walkers)};
 }
 
-void SaveGame() {
+void SaveGame(const TSceneMenu& menu) {
   TSavedGameBytes files = EncodeSavedGame(CaptureGame());
   TSceneRecord scene = CaptureScene();
+  scene.Menu = menu;
   scene.Digest = SavedGameDigest(files);
   auto write = [](const char* name, const std::vector<uint8_t>& bytes) {
     WriteFileAtomic(ResolveUserPath(name), bytes.data(), bytes.size());
@@ -965,9 +967,11 @@ void LoadGame() {
   ApplySavedGame(PendingGame);
   PendingRandomState.reset();
   PendingLayers.clear();
+  PendingMenu.reset();
   if (PendingGame.Scene) {
     PendingRandomState = PendingGame.Scene->RandomState;
     PendingLayers = PendingGame.Scene->Layers;
+    PendingMenu = PendingGame.Scene->Menu;
   }
   PendingGame = TSavedGame{};
 }
@@ -986,4 +990,9 @@ void FinishResume() {
     }
   }
   PendingLayers.clear();
+  PendingMenu.reset();
+}
+
+const TSceneMenu* ResumedMenuScene() {
+  return PendingMenu ? &*PendingMenu : nullptr;
 }

@@ -92,7 +92,8 @@ std::vector<uint8_t> EncodeWalkers(const std::vector<TSavedWalker>& walkers);
 
 // Writes the five files, each replaced atomically, then the scene record that goes with them. Throws EInOutError (core/SafeFile.h) when one
 // cannot be written; the restart must then not go ahead.
-void SaveGame();
+// `menu` is what the shell shows over the level, kept in the scene record.
+void SaveGame(const TSceneMenu& menu = TSceneMenu{});
 
 // Reads and checks the five files for a game saved in `state`. Nothing of a damaged game is kept:
 // false, with what was wrong in `fault`, for a missing or short file, a count that is not a whole
@@ -122,3 +123,6 @@ void LoadGame();
 // in its layer as it was saved, and the random draws going on where they stood. Called at the end
 // of the engine's initialisation; does nothing without a scene record.
 void FinishResume();
+// The menu part of the scene record of the game resumed, if it had one: for the shell to apply once
+// its screen is up. Forgotten by FinishResume.
+const TSceneMenu* ResumedMenuScene();

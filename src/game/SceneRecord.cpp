@@ -366,6 +366,25 @@ std::vector<uint8_t> EncodeScene(const TSceneRecord& scene) {
   }
   w.Count(scene.Layers.size());
   for (const TSceneRecord::TLayer& layer : scene.Layers) w.Byte(static_cast<uint8_t>(layer.Priority << 1 | layer.Shown));
+  const TSceneMenu& m = scene.Menu;
+  w.Byte(m.DialogSelected);
+  for (bool shown : {m.Background, m.Decor, m.Sun, m.Cloud}) w.Flag(shown);
+  w.Real(m.SunPhase);
+  w.Real(m.SunAngle);
+  w.Int(m.Companion1);
+  w.Int(m.Companion2);
+  auto figure = [&w](const TSceneFigure& f) {
+    w.Real(f.X);
+    w.Real(f.Y);
+    w.Real(f.TargetX);
+    w.Byte(f.Direction);
+    w.Int(f.Frame);
+    w.Int(f.TickAge);
+    w.Flag(f.Shown);
+  };
+  for (const TSceneFigure& f : m.Figures) figure(f);
+  w.Count(m.Ravens.size());
+  for (const TSceneFigure& f : m.Ravens) figure(f);
   return w.Take();
 }
 
@@ -481,6 +500,28 @@ bool DecodeScene(const std::vector<uint8_t>& bytes, const TSavedGame& saved, uin
     layer.Shown = (bits & 1) != 0;
     layer.Priority = static_cast<uint8_t>(bits >> 1);
   }
+  TSceneMenu& m = scene.Menu;
+  m.DialogSelected = r.Small(1, 2, "the selected answer");
+  for (bool* shown : {&m.Background, &m.Decor, &m.Sun, &m.Cloud}) *shown = r.Flag();
+  m.SunPhase = r.Real(0, 26, "the sun's phase");
+  m.SunAngle = r.Real(0, 361, "the sun's turn");
+  m.Companion1 = r.Int(-1, 3, "a companion");
+  m.Companion2 = r.Int(-1, 3, "a companion");
+  auto figure = [&r](TSceneFigure& f) {
+    // Figures wait far outside the screen between their runs.
+    f.X = r.Real(-200, 200, "a figure's place");
+    f.Y = r.Real(-200, 200, "a figure's place");
+    f.TargetX = r.Real(-200, 200, "a figure's way");
+    f.Direction = r.Small(0, 1, "a figure's direction");
+    f.Frame = r.Int(1, 16, "a figure's picture");
+    f.TickAge = Age(r);
+    f.Shown = r.Flag();
+  };
+  for (TSceneFigure& f : m.Figures) figure(f);
+  const size_t ravens = r.U16();
+  if (ravens > 4) r.Fail("holds too many ravens");
+  m.Ravens.resize(r.Ok() ? ravens : 0);
+  for (TSceneFigure& f : m.Ravens) figure(f);
   if (r.Ok() && !r.AtEnd()) r.Fail("is longer than its contents");
   if (!r.Ok()) scene = TSceneRecord{};
   return r.Ok();

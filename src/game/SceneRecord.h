@@ -67,6 +67,26 @@ struct TSceneBalloon {
   int32_t TickAge = 0;
 };
 
+// A figure of the menu scene (the spaceman, his companions, the ravens), as the shell found it.
+struct TSceneFigure {
+  double X = 0, Y = 0, TargetX = 0;
+  uint8_t Direction = 0;
+  int32_t Frame = 1;
+  int32_t TickAge = 0;
+  bool Shown = false;
+};
+
+// What the menus and the menu scene show over or instead of the level (the questions and notices
+// after a game come over the menu scene): filled and applied by the shell, kept here as plain values.
+struct TSceneMenu {
+  uint8_t DialogSelected = 1;  // the answer selected in a question, 1 or 2
+  bool Background = false, Decor = false, Sun = false, Cloud = false;
+  double SunPhase = 0, SunAngle = 0;
+  int32_t Companion1 = -1, Companion2 = -1;
+  TSceneFigure Figures[5];  // the spaceman, the kangaroo, the mouse, the blue one, the toothy one
+  std::vector<TSceneFigure> Ravens;
+};
+
 struct TSceneRecord {
   uint64_t Digest = 0;  // of the five files' bytes this record belongs to
   uint32_t RandomState = 0;
@@ -88,6 +108,7 @@ struct TSceneRecord {
     uint8_t Priority = 0;
   };
   std::vector<TLayer> Layers;
+  TSceneMenu Menu;
 };
 
 // Every sprite of the game in play, in a fixed order: the backgrounds, the status and full-screen

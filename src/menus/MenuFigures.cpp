@@ -95,6 +95,36 @@ void TMenuCreature::Update() {
   ShowSlot(FDirection * FKind.Frames + FFrame);
 }
 
+void TMenuCreature::Resume(long double x, long double y, uint8_t direction, int32_t frame, uint32_t lastTick) {
+  FX = x;
+  FY = y;
+  FDirection = direction == 1 ? 1 : 0;
+  FFrame = frame >= 1 && frame <= FKind.Frames ? frame : 1;
+  FLastTick = lastTick;
+  ShowSlot(FDirection * FKind.Frames + FFrame);
+  PlaceSprite(FSprite, FX, FY);
+}
+
+void TMenuZorblin::Resume(long double x, long double y, uint8_t direction, int32_t frame, uint32_t lastTick) {
+  FX = x;
+  FY = y;
+  FDirection = direction == 1 ? 1 : 0;
+  FFrame = frame >= 1 && frame <= Frames ? frame : 1;
+  FLastTick = lastTick;
+  ShowSlot(FDirection * Frames + FFrame);
+  PlaceSprite(FSprite, FX, FY);
+}
+
+void TMenuRaven::Resume(long double x, long double y, uint8_t direction, int32_t frame, uint32_t lastTick) {
+  FX = x;
+  FY = y;
+  FDirection = direction == 1 ? 1 : 0;
+  FFrame = frame >= 1 && frame <= Frames ? frame : 1;
+  FLastTick = lastTick;
+  ShowSlot(FDirection * Frames + FFrame);
+  PlaceSprite(FSprite, FX, FY);
+}
+
 void TMenuZorblin::ShowSlot(int32_t slot) {
   SwapPicture(FSprite, FTextures, FShownSlot, slot);
 }

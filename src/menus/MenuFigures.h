@@ -31,6 +31,8 @@ class TMenuCreature {
   void Build();
   void Start(uint8_t Direction);
   void Update();
+  // Back where a restart found it: place, direction, animation frame and clock.
+  void Resume(long double x, long double y, uint8_t direction, int32_t frame, uint32_t lastTick);
 
  private:
   void ShowSlot(int32_t slot);
@@ -70,6 +72,7 @@ class TMenuZorblin {
   // One walk across the screen: right with one creature ahead, left with two behind.
   void StartRun();
   void Update();
+  void Resume(long double x, long double y, uint8_t direction, int32_t frame, uint32_t lastTick);
 
  private:
   void ShowSlot(int32_t slot);
@@ -90,6 +93,7 @@ class TMenuRaven {
   // One flight across the sky at a random height, towards a target beyond the far edge.
   void Fly(uint8_t Direction);
   void Update();
+  void Resume(long double x, long double y, uint8_t direction, int32_t frame, uint32_t lastTick);
 
  private:
   void ShowSlot(int32_t slot);

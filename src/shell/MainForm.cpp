@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "shell/MenuSceneRecord.h"
 
 #include <chrono>
 #include <cstdio>
@@ -118,7 +119,7 @@ void TMainForm::Interrupt(uint8_t Reason) {
 }
 
 void TMainForm::SaveGameForRestart() {
-  SaveGame();
+  SaveGame(CaptureMenuScene());
 }
 
 // The saved game is checked whole before anything of it is used; a damaged one is kept aside and

@@ -14,6 +14,7 @@
 #include "menus/MenuScreens.h"
 #include "promo/Share.h"
 #include "shell/MainForm.h"
+#include "shell/MenuSceneRecord.h"
 
 namespace {
 
@@ -192,6 +193,12 @@ void ShowRestoredPictures() {
     iSpriteShow(GameOverSprite);
     MainForm->Timer7.SetEnabled(true);
   }
+  // The questions after a game stand over the menu scene, the name entry over the level sent back.
+  if (GameState == gsSendQuestion || GameState == gsSendFailed) ShowMenuSceneAfterGame();
+  if (GameState == gsNameEntry || GameState == gsNameEntryName || GameState == gsNameEntryCountry) {
+    ShowGameSprites();
+    SendGameSpritesBack();
+  }
 }
 
 // The tune of the scene: a game brought back plays its own; a level about to start starts it.
@@ -256,6 +263,8 @@ void TMainForm::ThreeImpactInit() {
   if (IsInGameState(GameState)) ShowRestoredPictures();
   if (!FSoundsPending) PlayTuneOfScene(*this);
   PrepareIntro();
+  // A game brought back shows what stood over it and around it, exactly as it was.
+  if (const TSceneMenu* menu = ResumedMenuScene()) ApplyMenuScene(*menu);
   FinishResume();
 }
 

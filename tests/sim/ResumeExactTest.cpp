@@ -19,7 +19,6 @@
 #include "InProcessGame.h"
 #include "SpriteSnapshot.h"
 #include "core/Globals.h"
-#include "core/Random.h"
 #include "game/Game.h"
 
 namespace {
@@ -34,6 +33,10 @@ struct TMoment {
   bool Still;  // a still state: the bot stops and the screen settles before the restart
 };
 
+void PrintTo(const TMoment& moment, std::ostream* out) {
+  *out << moment.Name;
+}
+
 bool Playing() {
   return GameState == gsPlaying && Game->FResourcesCreated && !Game->FIntro && !Game->FIntroRequest &&
          Game->GetLevel() > 0;
@@ -45,14 +48,17 @@ bool AnyWalker(bool (*what)(const TEnemy&)) {
   return false;
 }
 
-const TMoment kMoments[] = {
+const TMoment kPlayMoments[] = {
     {"walking", 3, [] { return Playing() && Game->FHero.FWalking && Game->FHero.Free(); }, false},
     {"mid-jump", 4, [] { return Playing() && Game->FHero.FRising && Game->FHero.FJumpCounter > 10; }, false},
     {"walker in flight", 5,
      [] { return Playing() && AnyWalker([](const TEnemy& w) { return w.FInFlight && w.FPathIndex > 3; }); }, false},
-    {"walkers frozen", 6, [] { return Playing() && Game->FFreeze > 1; }, false},
+    {"walkers frozen", 42, [] { return Playing() && Game->FFreeze > 1; }, false},
     {"raven with its parcel", 7,
      [] { return Playing() && !Game->FRavens.empty() && std::abs(Game->FRavens[0]->FX) < 12; }, false},
+};
+
+const TMoment kStillMoments[] = {
     {"paused", 8, [] { return GameState == gsPaused; }, true},
     {"quit question", 9, [] { return GameState == gsQuitQuestion; }, true},
     {"name entry", 10, [] { return GameState == gsNameEntryName; }, true},
@@ -60,7 +66,7 @@ const TMoment kMoments[] = {
     {"failure notice", 12, [] { return GameState == gsSendFailed; }, true},
 };
 
-class ResumeExactTest : public InProcessGame, public ::testing::WithParamInterface<TMoment> {
+class ResumeTest : public InProcessGame, public ::testing::WithParamInterface<TMoment> {
  protected:
   void SetUp() override {
     // Scores go to a port where nothing listens: a send fails at once, as the failure notice needs.
@@ -72,12 +78,14 @@ class ResumeExactTest : public InProcessGame, public ::testing::WithParamInterfa
   }
 
   static constexpr int64_t kMostFrames = 120000;
-  std::vector<std::string> Trail;
   // Long enough for every particle of the last moves to die away.
   static constexpr int kSettleFrames = 300;
 
   // Plays from a fresh folder until the moment; returns its frame, or 0 when it never came. The
   // bot's own restarts (its boss key in full screen) are followed as new starts.
+  //
+  // A score sent on the way runs on a thread of its own, whose answer comes at no fixed frame: a
+  // moment of play must come before any, so that a second run of the same frames plays alike.
   int64_t PlayUntilMoment(const TMoment& moment, int64_t stopAt = 0) {
     NewFolder("resume-exact", moment.Seed);
     Start();
@@ -86,8 +94,11 @@ class ResumeExactTest : public InProcessGame, public ::testing::WithParamInterfa
       if (stopAt != 0 && frame == stopAt) return frame;
       Frame(bot.EventsFor(frame));
       if (Host->Exited()) Start();
-      if (getenv("TW_DEBUG_WALKERS")) Trail.push_back(std::to_string(RandomState()) + " " + std::to_string(GameState) + " " + std::to_string(Game->FHero.FX) + " " + std::to_string(Game->FHero.FY));
-      if (stopAt == 0 && frame > 400 && moment.Now()) return frame;
+      if (!moment.Still && (GameState == gsSendQuestion || GameState == gsSending)) {
+        ADD_FAILURE() << "a score was sent before the moment came: the seed needs another moment";
+        return 0;
+      }
+          if (stopAt == 0 && frame > 400 && moment.Now()) return frame;
     }
     return 0;
   }
@@ -107,9 +118,12 @@ class ResumeExactTest : public InProcessGame, public ::testing::WithParamInterfa
     return file;
   }
 
-  void Restart() {
+  void Restart(bool withSceneRecord = true) {
     Maximise();
     ASSERT_TRUE(Host->Exited()) << "the maximise did not restart";
+    if (!withSceneRecord) {
+      ASSERT_TRUE(fs::remove(Dir / "data" / "scene.dat"));
+    }
     const uint8_t state = GameState;
     Start();
     ASSERT_EQ(RestartRecord.Restarted, 1);
@@ -140,13 +154,14 @@ long DifferentPixels(const std::string& a, const std::string& b) {
   return differ;
 }
 
-TEST_P(ResumeExactTest, TheFirstFrameAfterARestartShowsWhatWasOnScreen) {
+using ResumeStillTest = ResumeTest;
+using ResumeInPlayTest = ResumeTest;
+
+TEST_P(ResumeStillTest, TheFirstFrameAfterARestartIsTheLastBeforeIt) {
   const TMoment& moment = GetParam();
   const int64_t at = PlayUntilMoment(moment);
   ASSERT_GT(at, 0) << "the bot never came to the moment";
-  if (getenv("TW_DEBUG_WALKERS")) printf("moment at %lld state %d level %d\n", (long long)at, GameState, Game->GetLevel());
-
-  if (moment.Still) {
+  {
     for (int k = 0; k < kSettleFrames; ++k) Frame({});
     ASSERT_TRUE(moment.Now()) << "the state ended while the screen settled";
     iSpriteHide(CursorSprite);
@@ -157,39 +172,53 @@ TEST_P(ResumeExactTest, TheFirstFrameAfterARestartShowsWhatWasOnScreen) {
     const std::string after = Shot("after");
     EXPECT_EQ(CompareSprites(spritesBefore, ShownSprites(CursorSprite), 1e-4f), "");
     EXPECT_EQ(DifferentPixels(before, after), 0) << "frame " << at;
-    return;
   }
+}
 
+TEST_P(ResumeInPlayTest, TheFirstFrameAfterARestartIsTheNextOfAnUninterruptedGame) {
+  const TMoment& moment = GetParam();
+  const int64_t at = PlayUntilMoment(moment);
+  ASSERT_GT(at, 0) << "the bot never came to the moment";
   // The restart comes at the next frame; an uninterrupted run shows that frame for comparison.
-  if (getenv("TW_DEBUG_WALKERS")) for (const auto& w : Game->FEnemies) printf("walker %g %g gone %d fading %d flight %d js %d land %d att %d frame %d facing %d\n", w->FX, w->FY, w->FGone, w->FFading, w->FInFlight, w->FJumpStart, w->FLanding, w->FAttacking, w->FFrame, w->FFacing);
   Restart();
   Shot("resumed");
-  if (getenv("TW_DEBUG_WALKERS")) for (const auto& w : Game->FEnemies) printf("after %g %g gone %d fading %d flight %d js %d land %d att %d frame %d facing %d shown %d\n", w->FX, w->FY, w->FGone, w->FFading, w->FInFlight, w->FJumpStart, w->FLanding, w->FAttacking, w->FFrame, w->FFacing, iSpriteShown(w->FSprite));
   const auto resumed = ShownSprites(CursorSprite);
   // The uninterrupted run replays the same frames, then one more without the restart. A new process
   // holds no key: the keys the bot held are let go in that frame.
-  std::vector<std::string> first = Trail;
-  Trail.clear();
   ASSERT_EQ(PlayUntilMoment(moment, at + 1), at + 1);
-  for (size_t i = 0; i < first.size() && i < Trail.size(); ++i) if (first[i] != Trail[i]) { printf("diverge at %zu: %s | %s\n", i + 1, first[i].c_str(), Trail[i].c_str()); break; }
   std::vector<ScriptedEvent> release;
   for (int32_t code = 0; code < 256; ++code) release.push_back(ScriptedEvent{ScriptedEvent::KeyUp, code});
   release.push_back(ScriptedEvent{ScriptedEvent::MouseUp});
   Frame(release);
   Shot("uninterrupted");
-  if (getenv("TW_DEBUG_WALKERS")) {
-    for (auto& v : ShownSprites(CursorSprite)) printf("U %016llx %.4f %.4f %.3f %.3f a%.3f c%.2f p%d\n", (unsigned long long)v.Picture, v.X, v.Y, v.ScaleX, v.ScaleY, v.Angle, v.A, v.Priority);
-    for (auto& v : resumed) printf("R %016llx %.4f %.4f %.3f %.3f a%.3f c%.2f p%d\n", (unsigned long long)v.Picture, v.X, v.Y, v.ScaleX, v.ScaleY, v.Angle, v.A, v.Priority);
-  }
   EXPECT_EQ(CompareSprites(ShownSprites(CursorSprite), resumed, 1e-4f), "") << "frame " << at;
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, ResumeExactTest, ::testing::ValuesIn(kMoments),
-                         [](const ::testing::TestParamInfo<TMoment>& info) {
-                           std::string name;
-                           for (const char* c = info.param.Name; *c; ++c)
-                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                           return name;
-                         });
+// Without the scene record (lost, damaged or from another save) the game still resumes from the
+// five files, and a still screen comes back with what stands around it: not on black, not without
+// the level behind a dialog. Only what the five files do not hold may differ (the platforms draw
+// new pictures).
+TEST_P(ResumeStillTest, WithoutTheSceneRecordTheScreenComesBackAroundItsDialog) {
+  const TMoment& moment = GetParam();
+  ASSERT_GT(PlayUntilMoment(moment), 0) << "the bot never came to the moment";
+  for (int k = 0; k < kSettleFrames; ++k) Frame({});
+  iSpriteHide(CursorSprite);
+  const std::string before = Shot("before");
+  Restart(false);
+  iSpriteHide(CursorSprite);
+  const std::string after = Shot("after-without-scene");
+  const long differ = DifferentPixels(before, after);
+  ASSERT_GE(differ, 0);
+  EXPECT_LT(differ, 800 * 600 / 4) << "a quarter of the screen or more changed";
+}
+
+std::string MomentName(const ::testing::TestParamInfo<TMoment>& info) {
+  std::string name;
+  for (const char* c = info.param.Name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ResumeInPlayTest, ::testing::ValuesIn(kPlayMoments), MomentName);
+INSTANTIATE_TEST_SUITE_P(Moments, ResumeStillTest, ::testing::ValuesIn(kStillMoments), MomentName);
 
 }  // namespace

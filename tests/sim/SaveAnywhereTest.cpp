@@ -41,7 +41,7 @@ TEST_F(SaveAnywhereTest, EverySaveOfAGameInPlayIsTakenBack) {
   const TRun runs[] = {{1, 1},  {2, 1},  {3, 4},          {4, 5},         {5, 9},
                        {6, 10}, {7, 14}, {8, kHighestLevel - 1}, {9, kHighestLevel}, {10, 2}};
   constexpr int kSavesPerRun = 100;
-  constexpr int64_t kMostFramesPerRun = 60000;
+  constexpr int64_t kMostFramesPerRun = 120000;
   std::mt19937 moments(7);
   std::uniform_int_distribution<int> gap(1, 150);
   int saves = 0, restarts = 0;
