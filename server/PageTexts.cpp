@@ -27,16 +27,19 @@ const TPageTexts& EnglishTexts() {
               {"action.png", "A shot clears the way"},
           },
       .GetHeading = "Get the game",
-      .PackageIntro = "Tumblewick runs on Debian 12 and builds from its source tree. The Debian package "
-                      "is made with:",
+      .PackageIntro =
+          "Tumblewick runs on Debian 12 and builds from its source tree. The Debian package "
+          "is made with:",
       .PackageInstall = "and installed, with the libraries it needs, by:",
       .PackageDownload = "Download the package {file} from this server.",
-      .SourceIntro = "To play straight from the source tree, this installs what the build needs, "
-                     "builds the game and starts it:",
-      .ServerIntro = "The game sends its high scores to http://127.0.0.1:8075 unless told otherwise. To "
-                     "send them to this server, write its address on the first line of the file "
-                     "data/server.txt in the game's folder, or set the environment variable "
-                     "TUMBLEWICK_SCORE_SERVER to it.",
+      .SourceIntro =
+          "To play straight from the source tree, this installs what the build needs, "
+          "builds the game and starts it:",
+      .ServerIntro =
+          "The game sends its high scores to http://127.0.0.1:8075 unless told otherwise. To "
+          "send them to this server, write its address on the first line of the file "
+          "data/server.txt in the game's folder, or set the environment variable "
+          "TUMBLEWICK_SCORE_SERVER to it.",
       .Footer = "Tumblewick score server",
       .FeedTitle = "Tumblewick: new high scores",
       .FeedSubtitle = "The latest scores sent to this Tumblewick score server.",

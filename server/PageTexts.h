@@ -22,11 +22,11 @@ struct TPageTexts {
   const char* ScreenshotsHeading;
   std::vector<TScreenshotText> Screenshots;
   const char* GetHeading;
-  const char* PackageIntro;   // before the command that makes the Debian package
-  const char* PackageInstall; // before the command that installs it
+  const char* PackageIntro;     // before the command that makes the Debian package
+  const char* PackageInstall;   // before the command that installs it
   const char* PackageDownload;  // "{file}": a package offered for download here
-  const char* SourceIntro;    // before the command that builds and starts the game from source
-  const char* ServerIntro;    // how the game is pointed at this server
+  const char* SourceIntro;      // before the command that builds and starts the game from source
+  const char* ServerIntro;      // how the game is pointed at this server
   const char* Footer;
   // The feed.
   const char* FeedTitle;

@@ -573,7 +573,8 @@ TScoreServer::TReply TScoreServer::Answer(const std::string& path,
       reply = {200, Cached("json:" + country, [&] { return ScoresJson(FStore.Best(country, kPageRows)); }),
                "application/json; charset=utf-8"};
     } else if (path == kFeedPath) {
-      reply = {200, Cached("feed", [&] { return ScoresFeed(EnglishTexts(), FStore.Newest(kFeedRows), Now()); }),
+      reply = {200,
+               Cached("feed", [&] { return ScoresFeed(EnglishTexts(), FStore.Newest(kFeedRows), Now()); }),
                "application/atom+xml; charset=utf-8"};
       reply.Headers.emplace_back(MHD_HTTP_HEADER_CACHE_CONTROL, FreshFor());
     } else if (path == "/healthz") {
@@ -597,14 +598,15 @@ std::string TScoreServer::FreshFor() const {
 bool TScoreServer::AnswerPage(const std::string& path, TReply& reply) {
   if (path == kHomePagePath) {
     const TPageTexts& texts = EnglishTexts();
-    reply = {200, Cached("home",
-                         [&] {
-                           // A screenshot missing from the folder is left out of the page.
-                           std::vector<TScreenshotText> present;
-                           for (const TScreenshotText& shot : texts.Screenshots)
-                             if (StaticFileServed(FOptions.PagesFolder, shot.File)) present.push_back(shot);
-                           return HomePage(texts, present, PackagesIn(FOptions.PagesFolder));
-                         }),
+    reply = {200,
+             Cached("home",
+                    [&] {
+                      // A screenshot missing from the folder is left out of the page.
+                      std::vector<TScreenshotText> present;
+                      for (const TScreenshotText& shot : texts.Screenshots)
+                        if (StaticFileServed(FOptions.PagesFolder, shot.File)) present.push_back(shot);
+                      return HomePage(texts, present, PackagesIn(FOptions.PagesFolder));
+                    }),
              "text/html; charset=utf-8"};
     reply.Headers.emplace_back(MHD_HTTP_HEADER_CACHE_CONTROL, FreshFor());
     return true;

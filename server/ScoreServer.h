@@ -9,8 +9,8 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,7 +79,7 @@ class TScoreServer {
     std::string Body;
     const char* Type = "text/plain; charset=utf-8";
     std::vector<std::pair<const char*, std::string>> Headers;  // more header lines
-    TStaticFile File;  // sent instead of Body when open
+    TStaticFile File;                                          // sent instead of Body when open
   };
   // The answer for the pages that need no store: the home page and the pages folder's files. False
   // for any other path.

@@ -179,8 +179,8 @@ std::string HomePage(const TPageTexts& texts, const std::vector<TScreenshotText>
   }
   page += Element("h2", XmlEscape(texts.GetHeading)) + "\n";
   for (const std::string& package : packages) {
-    const std::string link = "<a href=\"" + XmlEscape(kStaticPrefix) + XmlEscape(package) + "\">" +
-                             XmlEscape(package) + "</a>";
+    const std::string link =
+        "<a href=\"" + XmlEscape(kStaticPrefix) + XmlEscape(package) + "\">" + XmlEscape(package) + "</a>";
     std::string line = XmlEscape(texts.PackageDownload);
     const size_t field = line.find("{file}");
     if (field != std::string::npos) line.replace(field, 6, link);

@@ -17,9 +17,8 @@ namespace {
 // Letters, digits, ".", "-" and "_", not starting with "." (no hidden file, no "..", no "/").
 bool PlainName(std::string_view name) {
   if (name.empty() || name.size() > 128 || name.front() == '.') return false;
-  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '.' || c == '-' || c == '_';
-  });
+  return std::all_of(name.begin(), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-' || c == '_'; });
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {

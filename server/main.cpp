@@ -171,7 +171,8 @@ std::string DefaultPagesFolder() {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
   for (const std::filesystem::path& folder :
-       {program.parent_path() / "pages", program.parent_path().parent_path() / "share" / "tumblewick-scores" / "pages"})
+       {program.parent_path() / "pages",
+        program.parent_path().parent_path() / "share" / "tumblewick-scores" / "pages"})
     if (std::filesystem::is_directory(folder, error)) return folder.string();
   return {};
 }

@@ -108,7 +108,8 @@ class PagesTest : public ::testing::TestWithParam<TBackend> {
     (void)!send(s, request.data(), request.size(), MSG_NOSIGNAL);
     std::string text;
     char buffer[65536];
-    for (ssize_t got; (got = recv(s, buffer, sizeof buffer, 0)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    for (ssize_t got; (got = recv(s, buffer, sizeof buffer, 0)) > 0;)
+      text.append(buffer, static_cast<size_t>(got));
     close(s);
     const size_t end = text.find("\r\n\r\n");
     if (text.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return reply;
@@ -134,7 +135,8 @@ class PagesTest : public ::testing::TestWithParam<TBackend> {
     auto version = Get(std::string(kVersionQuery));
     if (!version) return -1;
     const std::string target =
-        std::string(kSubmitQuery) + ToSymbols(ToBits(SubmissionMessage(name, score, EchoedField(version->body), country)));
+        std::string(kSubmitQuery) +
+        ToSymbols(ToBits(SubmissionMessage(name, score, EchoedField(version->body), country)));
     auto reply = Get(target);
     return reply ? reply->status : -1;
   }
@@ -161,7 +163,8 @@ std::string First(const std::string& xml, const std::string& name) {
 
 // What xmllint (libxml2) says of `xml`: "" when it is well-formed, else its complaint.
 std::string XmlParserComplaint(const std::string& xml) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / ("tw-feed-" + TestName() + ".xml");
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("tw-feed-" + TestName() + ".xml");
   std::ofstream(file, std::ios::binary) << xml;
   const std::string command = "xmllint --noout --nonet '" + file.string() + "' 2>&1";
   std::string output;
@@ -178,13 +181,16 @@ std::string XmlParserComplaint(const std::string& xml) {
 // Atom's rules for a feed and its entries (RFC 4287 4.1.1, 4.1.2), as far as this feed uses them.
 void ExpectAtom(const std::string& feed) {
   EXPECT_EQ(XmlParserComplaint(feed), "");
-  EXPECT_EQ(feed.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\"", 0), 0u);
+  EXPECT_EQ(feed.rfind(
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\"", 0),
+            0u);
   const std::string head = feed.substr(0, feed.find("<entry>"));
   EXPECT_EQ(Elements(head, "id").size(), 1u);
   EXPECT_EQ(Elements(head, "title").size(), 1u);
   EXPECT_EQ(Elements(head, "updated").size(), 1u);
   EXPECT_EQ(Elements(head, "author").size(), 1u);
-  EXPECT_NE(head.find("<link rel=\"self\" type=\"application/atom+xml\" href=\"/feed.atom\"/>"), std::string::npos);
+  EXPECT_NE(head.find("<link rel=\"self\" type=\"application/atom+xml\" href=\"/feed.atom\"/>"),
+            std::string::npos);
   const std::regex time("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ");
   EXPECT_TRUE(std::regex_match(First(head, "updated"), time)) << First(head, "updated");
   std::set<std::string> ids;
@@ -230,7 +236,8 @@ TEST_P(PagesTest, TheFeedHoldsTheNewestRowsEscaped) {
   EXPECT_EQ(First(feed, "updated"), "2027-01-15T08:02:00Z");
   EXPECT_EQ(First(entries[0], "title"), "&lt;script&gt;&amp;&quot;&#39;: 7 points");
   EXPECT_EQ(First(entries[0], "name"), "&lt;script&gt;&amp;&quot;&#39;");
-  EXPECT_EQ(First(entries[0], "summary"), "&lt;script&gt;&amp;&quot;&#39; (&lt;i&gt;) scored 7 points on 2027-01-15.");
+  EXPECT_EQ(First(entries[0], "summary"),
+            "&lt;script&gt;&amp;&quot;&#39; (&lt;i&gt;) scored 7 points on 2027-01-15.");
   EXPECT_EQ(feed.find("<script>"), std::string::npos);
   EXPECT_EQ(feed.find("<i>"), std::string::npos);
   // Equal times: the later row first.
@@ -252,7 +259,8 @@ TEST_P(PagesTest, TheFeedHoldsTheNewestRowsEscaped) {
   EXPECT_EQ(First(newest, "updated"), "2027-01-15T08:03:00Z");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PagesTest, ::testing::Values(TBackend::Sqlite, TBackend::Postgres), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, PagesTest, ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
+                         BackendName);
 
 // The pages that need no store run on SQLite only.
 class HomePageTest : public PagesTest {};
@@ -327,8 +335,9 @@ TEST_P(HomePageTest, StaticFilesComeOnlyFromThePagesFolder) {
   EXPECT_EQ(menu.Headers["content-length"], std::to_string(picture.size()));
   EXPECT_EQ(menu.Headers["cache-control"], "public, max-age=3600");
   EXPECT_EQ(menu.Headers["x-content-type-options"], "nosniff");
-  EXPECT_TRUE(std::regex_match(menu.Headers["last-modified"],
-                               std::regex("[A-Z][a-z]{2}, \\d\\d [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d GMT")))
+  EXPECT_TRUE(
+      std::regex_match(menu.Headers["last-modified"],
+                       std::regex("[A-Z][a-z]{2}, \\d\\d [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d GMT")))
       << menu.Headers["last-modified"];
   auto head = RawGet("/static/menu.png", "HEAD");
   EXPECT_EQ(head.Status, 200);
@@ -338,12 +347,24 @@ TEST_P(HomePageTest, StaticFilesComeOnlyFromThePagesFolder) {
   EXPECT_EQ(RawGet("/static/MENU.png").Status, 404) << "names are exact";
 
   const char* refused[] = {
-      "/static/../outside.png",       "/static/%2e%2e/outside.png",   "/static/%2E%2E%2Foutside.png",
-      "/static/..%2foutside.png",     "/static/sub/../../outside.png", "/static//etc/passwd",
-      "/static/%2Fetc%2Fpasswd",      "/static/escape.png",           "/static/relative.png",
-      "/static/passwd.txt",           "/static/sub",                  "/static/sub/deep.png",
-      "/static/",                     "/static",                      "/static/.hidden.png",
-      "/static/notes.sqlite",         "/static/missing.png",          "/static/menu.png/",
+      "/static/../outside.png",
+      "/static/%2e%2e/outside.png",
+      "/static/%2E%2E%2Foutside.png",
+      "/static/..%2foutside.png",
+      "/static/sub/../../outside.png",
+      "/static//etc/passwd",
+      "/static/%2Fetc%2Fpasswd",
+      "/static/escape.png",
+      "/static/relative.png",
+      "/static/passwd.txt",
+      "/static/sub",
+      "/static/sub/deep.png",
+      "/static/",
+      "/static",
+      "/static/.hidden.png",
+      "/static/notes.sqlite",
+      "/static/missing.png",
+      "/static/menu.png/",
       "/outside.png",
   };
   for (const char* target : refused) {
@@ -366,7 +387,9 @@ TEST(SitePages, XmlEscapeKeepsOnlyWhatXmlCanHold) {
   EXPECT_EQ(XmlEscape("<a href='x'>&\"</a>"), "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");
   EXPECT_EQ(XmlEscape("Ёжик ✓ 😀"), "Ёжик ✓ 😀");
   const std::string replacement = "\xEF\xBF\xBD";
-  EXPECT_EQ(XmlEscape("a\x01" "b\x1F\tc\n"), "a" + replacement + "b" + replacement + "\tc\n");
+  EXPECT_EQ(XmlEscape("a\x01"
+                      "b\x1F\tc\n"),
+            "a" + replacement + "b" + replacement + "\tc\n");
   EXPECT_EQ(XmlEscape("\xFF\xC0\x80"), replacement + replacement + replacement) << "not UTF-8, overlong";
   EXPECT_EQ(XmlEscape("\xED\xA0\x80"), replacement + replacement + replacement) << "a surrogate";
   EXPECT_EQ(XmlEscape("\xD0"), replacement) << "cut short";
