@@ -100,5 +100,18 @@ assert opened[0].startswith("mailto:?subject="), opened[0]
 assert opened[1] == base + "/feed.atom", opened[1]
 assert opened[2] == base + "/", opened[2]
 PY
+
+  # The closing screen's button (pixels 230..570 x 380..444) and the end after its countdown open the
+  # home page too.
+  printf '240 key 1\n245 key 28\n250 mouse 0 -4.5\n255 click\n260 mouse 0 -8.2\n700 click\n' >"$work/input.txt"
+  (cd "$work/game" && "$game/tumblewick-sim" --seed 1 --frames 2000 --input "$work/input.txt" \
+    --trace "$work/trace.jsonl") >"$work/out"
+  [ "$(tail -n 1 "$work/out")" = "exit: end" ] || fail "the closing screen: $(tail -n 1 "$work/out")"
+  python3 - "$work/trace.jsonl" "${server%/}" <<'PY'
+import json, sys
+base = sys.argv[2] or "http://127.0.0.1:8075"
+opened = [(r["frame"], a) for r in map(json.loads, open(sys.argv[1])) for a in r["opened"]]
+assert opened == [(255, base + "/"), (700, base + "/")], opened
+PY
 done
 echo "menus_between_screens: ok"
