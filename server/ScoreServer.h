@@ -78,8 +78,8 @@ class TScoreServer {
     int Status = 500;
     std::string Body;
     const char* Type = "text/plain; charset=utf-8";
-    std::vector<std::pair<const char*, std::string>> Headers;  // more header lines
-    TStaticFile File;                                          // sent instead of Body when open
+    std::vector<std::pair<const char*, std::string>> Headers{};  // more header lines
+    TStaticFile File{};                                          // sent instead of Body when open
   };
   // The answer for the pages that need no store: the home page and the pages folder's files. False
   // for any other path.

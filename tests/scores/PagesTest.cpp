@@ -226,7 +226,14 @@ TEST_P(PagesTest, TheFeedHoldsTheNewestRowsEscaped) {
   Clock += 60;
   for (int i = 0; i < 30; ++i) ASSERT_EQ(Submit("p" + std::to_string(i), 100 + i), 200);
   Clock += 60;
-  ASSERT_EQ(Submit("<script>&\"'", 7, "<i>"), 200);
+  // Longer than the game sends, so stored as an older server might have kept it.
+  TScoreRow hostile;
+  hostile.Name = hostile.NameMik = "<script>&\"'";
+  hostile.Country = hostile.CountryMik = "<i>";
+  hostile.Score = 7;
+  hostile.Time = Clock;
+  Store->AddToken("hostile", Clock, Clock + 600);
+  ASSERT_TRUE(Store->RedeemAndStore("hostile", hostile));
   auto reply = Get(std::string(kFeedPath));
   ASSERT_TRUE(reply);
   const std::string& feed = reply->body;
@@ -410,7 +417,7 @@ TEST(SitePages, FeedFieldsAreFilledOnce) {
   EXPECT_EQ(First(feed, "summary"), "{score}{country} ({name}) scored 5 points on 1970-01-02.");
   EXPECT_EQ(First(First(feed, "entry"), "id"), "tag:tumblewick.github.io,2026:scores:9-86400");
   row.Name.clear();
-  EXPECT_EQ(First(ScoresFeed(EnglishTexts(), {row}, 0), "title"), "(no name): 5 points");
+  EXPECT_EQ(First(First(ScoresFeed(EnglishTexts(), {row}, 0), "entry"), "title"), "(no name): 5 points");
 }
 
 }  // namespace
