@@ -503,7 +503,7 @@ void TScoreServer::OnCompleted(MHD_Connection* connection, void** context) {
   // MHD's own refusals (431 for headers over its memory, 400 for a malformed request) reach here
   // without the handler: their status is MHD's.
   int status = request->Reply.Status;
-  size_t bytes = request->Reply.Body.size();
+  size_t bytes = request->Reply.File.File ? request->Reply.File.Size : request->Reply.Body.size();
   std::string address = request->Address;
   if (!request->Read || !request->Answered) {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS);

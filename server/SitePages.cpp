@@ -170,9 +170,11 @@ std::string HomePage(const TPageTexts& texts, const std::vector<TScreenshotText>
   if (!screenshots.empty()) {
     page += Element("h2", XmlEscape(texts.ScreenshotsHeading)) + "\n<div class=\"shots\">\n";
     for (const TScreenshotText& shot : screenshots) {
+      // The picture links to itself at full size.
       const std::string caption = XmlEscape(shot.Caption);
-      page += "<figure><img src=\"" + XmlEscape(kStaticPrefix) + XmlEscape(shot.File) +
-              "\" width=\"800\" height=\"600\" loading=\"lazy\" alt=\"" + caption + "\">" +
+      const std::string file = XmlEscape(kStaticPrefix) + XmlEscape(shot.File);
+      page += "<figure><a href=\"" + file + "\"><img src=\"" + file +
+              "\" width=\"800\" height=\"600\" loading=\"lazy\" alt=\"" + caption + "\"></a>" +
               Element("figcaption", caption) + "</figure>\n";
     }
     page += "</div>\n";

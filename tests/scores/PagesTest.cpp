@@ -19,6 +19,7 @@
 #include "Backends.h"
 #include "Postgres.h"
 #include "ScoreServer.h"
+#include "ServerProcess.h"
 #include "SitePages.h"
 #include "core/MikText.h"
 #include "online/protocol/ScoreProtocol.h"
@@ -290,7 +291,7 @@ TEST_P(HomePageTest, SaysWhatTheGameIsAndLinksTheTableTheFeedAndThePresentScreen
   EXPECT_NE(page.find("<a href=\"" + kTable + "\">High-score table</a>"), std::string::npos);
   EXPECT_NE(page.find("href=\"/feed.atom\" type=\"application/atom+xml\">"), std::string::npos);
   EXPECT_NE(page.find("<link rel=\"alternate\" type=\"application/atom+xml\""), std::string::npos);
-  EXPECT_NE(page.find("<img src=\"/static/menu.png\""), std::string::npos);
+  EXPECT_NE(page.find("<a href=\"/static/menu.png\"><img src=\"/static/menu.png\""), std::string::npos);
   EXPECT_NE(page.find("<img src=\"/static/action.png\""), std::string::npos);
   EXPECT_EQ(page.find("/static/play.png"), std::string::npos);
   EXPECT_NE(page.find("<a href=\"/static/tumblewick_1.0.0_amd64.deb\">tumblewick_1.0.0_amd64.deb</a>"),
@@ -386,6 +387,32 @@ TEST_P(HomePageTest, StaticFilesComeOnlyFromThePagesFolder) {
                 "\r\nConnection: close\r\n\r\n")
                 .Status,
             431);
+}
+
+// The program: --pages names the folder, a missing one is said once at start and costs only the
+// screenshots; a file sent is logged with its size.
+TEST_P(HomePageTest, ThePagesOptionOfTheProgram) {
+  Write(Pages / "menu.png", std::string(5000, 'm'));
+  const std::string db = (Dir / "scores.sqlite").string();
+  {
+    TServerProcess server({"--db", db, "--pages", Pages.string()}, (Dir / "log.txt").string());
+    ASSERT_TRUE(server.Started()) << server.Log();
+    EXPECT_NE(server.Get("/")->body.find("<img src=\"/static/menu.png\""), std::string::npos);
+    EXPECT_EQ(server.Get("/static/menu.png")->body.size(), 5000u);
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_NE(server.Log().find(" GET /static/menu.png 200 5000 "), std::string::npos) << server.Log();
+  }
+  TServerProcess server({"--db", db, "--pages", (Dir / "gone").string()}, (Dir / "log.txt").string());
+  ASSERT_TRUE(server.Started()) << server.Log();
+  auto home = server.Get("/");
+  ASSERT_TRUE(home);
+  EXPECT_EQ(home->status, 200);
+  EXPECT_EQ(home->body.find("<img"), std::string::npos);
+  EXPECT_EQ(server.Stop(), 0);
+  EXPECT_NE(server.Log().find("tumblewick-scores: no folder " + (Dir / "gone").string() +
+                              ": the home page goes without screenshots\n"),
+            std::string::npos)
+      << server.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, HomePageTest, ::testing::Values(TBackend::Sqlite), BackendName);
