@@ -11,6 +11,8 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libxmp-dev
   libmicrohttpd-dev
+  # xmllint reads the score server's Atom feed in its tests
+  libxml2-utils
   libpq-dev postgresql
   xvfb xauth
   desktop-file-utils appstream dpkg-dev file

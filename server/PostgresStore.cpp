@@ -149,6 +149,18 @@ class TResult {
   PGresult* FResult;
 };
 
+// Row `i` of kBest or kNewest: name, country, score and time, in their order.
+TScoreRow ReadRow(const TResult& result, int i) {
+  TScoreRow row;
+  row.NameMik = result.Bytes(i, 0);
+  row.Name = result.Bytes(i, 1);
+  row.CountryMik = result.Bytes(i, 2);
+  row.Country = result.Bytes(i, 3);
+  row.Score = result.Int(i, 4);
+  row.Time = result.Int(i, 5);
+  return row;
+}
+
 class TPostgresStore;
 
 // A pooled connection for one operation, in one transaction that is rolled back unless committed.
@@ -259,15 +271,18 @@ class TPostgresStore : public TScoreStore {
                          ? session.Run(StoreSql::kBest, TParams().Int(limit))
                          : session.Run(StoreSql::kBestOfCountry, TParams().Text(country).Int(limit));
     std::vector<TScoreRow> rows;
+    for (int i = 0; i < result.Rows(); ++i) rows.push_back(ReadRow(result, i));
+    session.Commit();
+    return rows;
+  }
+
+  std::vector<TScoreRow> Newest(int limit) override {
+    TSession session(*this);
+    TResult result = session.Run(StoreSql::kNewest, TParams().Int(limit));
+    std::vector<TScoreRow> rows;
     for (int i = 0; i < result.Rows(); ++i) {
-      TScoreRow row;
-      row.NameMik = result.Bytes(i, 0);
-      row.Name = result.Bytes(i, 1);
-      row.CountryMik = result.Bytes(i, 2);
-      row.Country = result.Bytes(i, 3);
-      row.Score = result.Int(i, 4);
-      row.Time = result.Int(i, 5);
-      rows.push_back(std::move(row));
+      rows.push_back(ReadRow(result, i));
+      rows.back().Id = result.Int(i, 6);
     }
     session.Commit();
     return rows;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "online/protocol/ScoreProtocol.h"
+
 namespace {
 
 const char* const kPageStyle =
@@ -16,7 +18,8 @@ const char* const kPageStyle =
     "th,td{padding:.45rem .6rem;text-align:left;border-bottom:1px solid #2c4266;white-space:nowrap}"
     "td.n,th.n{text-align:right}"
     "tr:nth-child(-n+3) td{color:#f2b33d;font-weight:600}"
-    "p.empty{opacity:.8}";
+    "p.empty{opacity:.8}"
+    "a.home{color:#f2b33d;font-weight:600;text-decoration:none}";
 
 }  // namespace
 
@@ -79,9 +82,12 @@ std::string ScoresPage(const std::vector<TScoreRow>& rows, const std::string& co
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      "<title>Tumblewick: рекорды</title><style>";
+      "<title>Tumblewick: рекорды</title><link rel=\"alternate\" type=\"application/atom+xml\" href=\"";
+  page += HtmlEscape(kFeedPath);
+  page += "\"><style>";
   page += kPageStyle;
-  page += "</style></head><body>\n<h1>Tumblewick: лучшие результаты</h1>\n";
+  page += "</style></head><body>\n<p><a class=\"home\" href=\"" + HtmlEscape(kHomePagePath) +
+          "\">&larr; Tumblewick</a></p>\n<h1>Tumblewick: лучшие результаты</h1>\n";
   page +=
       "<form method=\"get\" action=\"/cgi/version.pl\"><input type=\"hidden\" name=\"prg\" "
       "value=\"Tumblewick\"><input type=\"hidden\" name=\"show\" value=\"\"><input type=\"hidden\" "

@@ -1,6 +1,7 @@
 #include "ScoreServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <microhttpd.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include <random>
 
 #include "ScorePage.h"
+#include "SitePages.h"
 #include "core/MikText.h"
 #include "online/protocol/ScoreProtocol.h"
 
@@ -25,6 +27,9 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kMaxRequestLine = 8192;
 constexpr size_t kMaxBody = 8192;  // requests are GETs; a body is read and dropped up to this
 constexpr int kPageRows = 100;
+constexpr int kFeedRows = 30;
+// The pages folder's files change with a new build or package, not from one request to the next.
+constexpr const char* kStaticCaching = "public, max-age=3600";
 // The page cache forgets everything when it holds this many pages (one per country asked for).
 constexpr size_t kMaxCachedPages = 64;
 // At a stop, how long the requests read whole are waited for.
@@ -355,12 +360,25 @@ void TScoreServer::Watch() {
 
 namespace {
 
-// Answers `request` now with `status`; `close` ends the connection after it.
-bool Queue(MHD_Connection* connection, int status, const std::string& body, const char* type, bool close) {
-  MHD_Response* response =
-      MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+using THeaders = std::vector<std::pair<const char*, std::string>>;
+
+// Answers `request` now with `status`; `close` ends the connection after it. An open `file` is sent
+// instead of `body`, from a descriptor of MHD's own.
+bool Queue(MHD_Connection* connection, int status, const std::string& body, const char* type, bool close,
+           const THeaders& headers = {}, const TStaticFile& file = {}) {
+  MHD_Response* response = nullptr;
+  if (file.File) {
+    const int own = fcntl(file.File->Fd(), F_DUPFD_CLOEXEC, 0);
+    if (own < 0) return false;
+    response = MHD_create_response_from_fd_at_offset64(file.Size, own, 0);
+    if (!response) ::close(own);
+  } else {
+    response =
+        MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+  }
   if (!response) return false;
   MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+  for (const auto& [name, value] : headers) MHD_add_response_header(response, name, value.c_str());
   if (close) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
   const bool queued = MHD_queue_response(connection, static_cast<unsigned>(status), response) == MHD_YES;
   MHD_destroy_response(response);
@@ -463,7 +481,8 @@ int TScoreServer::OnRequest(MHD_Connection* connection, const char* url, const c
     return true;
   }
   // Resumed with the reply ready.
-  return Queue(connection, request->Reply.Status, request->Reply.Body, request->Reply.Type, false);
+  return Queue(connection, request->Reply.Status, request->Reply.Body, request->Reply.Type, false,
+               request->Reply.Headers, request->Reply.File);
 }
 
 void TScoreServer::OnCompleted(MHD_Connection* connection, void** context) {
@@ -484,7 +503,7 @@ void TScoreServer::OnCompleted(MHD_Connection* connection, void** context) {
   // MHD's own refusals (431 for headers over its memory, 400 for a malformed request) reach here
   // without the handler: their status is MHD's.
   int status = request->Reply.Status;
-  size_t bytes = request->Reply.Body.size();
+  size_t bytes = request->Reply.File.File ? request->Reply.File.Size : request->Reply.Body.size();
   std::string address = request->Address;
   if (!request->Read || !request->Answered) {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS);
@@ -540,6 +559,8 @@ std::string TScoreServer::Cached(const std::string& key, const std::function<std
 TScoreServer::TReply TScoreServer::Answer(const std::string& path,
                                           const std::multimap<std::string, std::string>& args,
                                           const std::string& address) {
+  TReply page;
+  if (AnswerPage(path, page)) return page;
   // A store that fails (the database gone) fails the request; the next one tries the store again.
   const uint64_t ticket = ++FTickets;
   try {
@@ -551,6 +572,11 @@ TScoreServer::TReply TScoreServer::Answer(const std::string& path,
       const std::string country = found == args.end() ? "" : found->second;
       reply = {200, Cached("json:" + country, [&] { return ScoresJson(FStore.Best(country, kPageRows)); }),
                "application/json; charset=utf-8"};
+    } else if (path == kFeedPath) {
+      reply = {200,
+               Cached("feed", [&] { return ScoresFeed(EnglishTexts(), FStore.Newest(kFeedRows), Now()); }),
+               "application/atom+xml; charset=utf-8"};
+      reply.Headers.emplace_back(MHD_HTTP_HEADER_CACHE_CONTROL, FreshFor());
     } else if (path == "/healthz") {
       FStore.Check();
       reply = {200, "ok\n"};
@@ -563,6 +589,40 @@ TScoreServer::TReply TScoreServer::Answer(const std::string& path,
     if (FOptions.LogRequests) StoreFailed(error, ticket);
     return {503, "store unavailable\n"};
   }
+}
+
+std::string TScoreServer::FreshFor() const {
+  return "public, max-age=" + std::to_string(std::max<int64_t>(0, FOptions.PageCacheMilliseconds / 1000));
+}
+
+bool TScoreServer::AnswerPage(const std::string& path, TReply& reply) {
+  if (path == kHomePagePath) {
+    const TPageTexts& texts = EnglishTexts();
+    reply = {200,
+             Cached("home",
+                    [&] {
+                      // A screenshot missing from the folder is left out of the page.
+                      std::vector<TScreenshotText> present;
+                      for (const TScreenshotText& shot : texts.Screenshots)
+                        if (StaticFileServed(FOptions.PagesFolder, shot.File)) present.push_back(shot);
+                      return HomePage(texts, present, PackagesIn(FOptions.PagesFolder));
+                    }),
+             "text/html; charset=utf-8"};
+    reply.Headers.emplace_back(MHD_HTTP_HEADER_CACHE_CONTROL, FreshFor());
+    return true;
+  }
+  if (path.compare(0, kStaticPrefix.size(), kStaticPrefix) != 0) return false;
+  TStaticFile file;
+  if (!OpenStaticFile(FOptions.PagesFolder, path.substr(kStaticPrefix.size()), file)) {
+    reply = {404, "not found\n"};
+    return true;
+  }
+  reply = {200, "", file.Type};
+  reply.File = std::move(file);
+  reply.Headers = {{MHD_HTTP_HEADER_CACHE_CONTROL, kStaticCaching},
+                   {MHD_HTTP_HEADER_LAST_MODIFIED, HttpDate(reply.File.Modified)},
+                   {"X-Content-Type-Options", "nosniff"}};
+  return true;
 }
 
 TScoreServer::TReply TScoreServer::AnswerVersionScript(const std::multimap<std::string, std::string>& args,

@@ -1,5 +1,7 @@
 // tumblewick-scores over HTTP: the game's version request and submission on "/cgi/version.pl", the
-// online high-score page there too, "/api/scores" as JSON and "/healthz". Every request it trusts it
+// online high-score page there too, "/api/scores" as JSON and "/healthz"; for players the game's home
+// page "/", the Atom feed of new high scores "/feed.atom" and the files of the pages folder under
+// "/static/". Every request it trusts it
 // checks; all its state is in the store. The connections are served by libmicrohttpd's event loop, so
 // a slow or idle client costs a socket and a little memory, never a thread; the store's work runs on
 // a small pool of workers while the connection waits suspended.
@@ -7,8 +9,8 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "ScoreStore.h"
+#include "StaticFiles.h"
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -43,6 +46,9 @@ struct TServerOptions {
   int Backlog = 1024;                 // connections waiting to be accepted
   // Connections from these addresses are proxies: the client address is the last X-Forwarded-For entry.
   std::vector<std::string> TrustedProxies;
+  // The folder of the home page's screenshots and of packages offered for download, served under
+  // "/static/"; empty: none (the home page then shows no screenshots).
+  std::string PagesFolder;
 };
 
 class TScoreServer {
@@ -72,7 +78,14 @@ class TScoreServer {
     int Status = 500;
     std::string Body;
     const char* Type = "text/plain; charset=utf-8";
+    std::vector<std::pair<const char*, std::string>> Headers{};  // more header lines
+    TStaticFile File{};                                          // sent instead of Body when open
   };
+  // The answer for the pages that need no store: the home page and the pages folder's files. False
+  // for any other path.
+  bool AnswerPage(const std::string& path, TReply& reply);
+  // Cache-Control for what is made again every PageCacheMilliseconds.
+  std::string FreshFor() const;
   int64_t Now() const;
   // The answer to a GET of `path` with `args`, from a worker: may wait on the store.
   TReply Answer(const std::string& path, const std::multimap<std::string, std::string>& args,

@@ -13,6 +13,7 @@ struct TScoreRow {
   std::string CountryMik, Country;  // likewise
   int64_t Score = 0;
   int64_t Time = 0;  // Unix seconds
+  int64_t Id = 0;    // the row's number in the database; filled by Newest only
 };
 
 enum class TRequestKind { Version = 1, Submission = 2 };
@@ -40,6 +41,8 @@ class TScoreStore {
   // The best `limit` rows, best first (an equal score: the earlier first); only those of `country`
   // (UTF-8) when it is not empty.
   virtual std::vector<TScoreRow> Best(const std::string& country, int limit) = 0;
+  // The latest `limit` rows, newest first, with their Id.
+  virtual std::vector<TScoreRow> Newest(int limit) = 0;
   // The countries of the stored rows, sorted, at most `limit`.
   virtual std::vector<std::string> Countries(int limit) = 0;
   // Counts one request of `kind` from `address` in the minute `minute`; false when that makes more

@@ -66,6 +66,18 @@ class TStatement {
   sqlite3_stmt* FStatement = nullptr;
 };
 
+// A row of kBest or kNewest: name, country, score and time, in their order.
+TScoreRow ReadRow(TStatement& select) {
+  TScoreRow row;
+  row.NameMik = select.Text(0);
+  row.Name = select.Text(1);
+  row.CountryMik = select.Text(2);
+  row.Country = select.Text(3);
+  row.Score = select.Int(4);
+  row.Time = select.Int(5);
+  return row;
+}
+
 // Creates `file` readable and writable by its owner only when it does not exist; SQLite then gives
 // its WAL and shared-memory files the same permissions.
 void CreatePrivate(const std::string& file) {
@@ -139,15 +151,18 @@ class TSqliteStore : public TScoreStore {
     else
       select.Bind(1, country).Bind(2, limit);
     std::vector<TScoreRow> rows;
+    while (select.Step()) rows.push_back(ReadRow(select));
+    return rows;
+  }
+
+  std::vector<TScoreRow> Newest(int limit) override {
+    std::lock_guard<std::mutex> guard(FLock);
+    TStatement select(FDb, StoreSql::kNewest);
+    select.Bind(1, limit);
+    std::vector<TScoreRow> rows;
     while (select.Step()) {
-      TScoreRow row;
-      row.NameMik = select.Text(0);
-      row.Name = select.Text(1);
-      row.CountryMik = select.Text(2);
-      row.Country = select.Text(3);
-      row.Score = select.Int(4);
-      row.Time = select.Int(5);
-      rows.push_back(std::move(row));
+      rows.push_back(ReadRow(select));
+      rows.back().Id = select.Int(6);
     }
     return rows;
   }

@@ -26,6 +26,10 @@ inline constexpr const char* kBest =
 inline constexpr const char* kBestOfCountry =
     "SELECT name_mik, name, country_mik, country, score, submitted_at FROM scores "
     "WHERE country = $1 ORDER BY score DESC, submitted_at, id LIMIT $2";
+// The latest rows for the feed, newest first, with the row's number for the entries' ids.
+inline constexpr const char* kNewest =
+    "SELECT name_mik, name, country_mik, country, score, submitted_at, id FROM scores "
+    "ORDER BY submitted_at DESC, id DESC LIMIT $1";
 inline constexpr const char* kCountries =
     "SELECT DISTINCT country FROM scores WHERE country <> '' ORDER BY country LIMIT $1";
 // The counts are kept only for their minute: they are the one place a client's address is written.

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -41,6 +42,9 @@ const char kUsage[] =
     "                            X-Forwarded-For entry (repeatable; others' header is ignored)\n"
     "  --log none|requests|all   one line per request on stderr: none, all but /healthz (default),\n"
     "                            or all\n"
+    "  --pages DIR               the home page's screenshots and packages to download, served as\n"
+    "                            /static/NAME (default: pages/ beside the program, else\n"
+    "                            ../share/tumblewick-scores/pages from it)\n"
     "  --backup FILE             copy the SQLite database given by --db to FILE, consistently, while\n"
     "                            servers use it; then exit\n"
     "  --help                    show this and exit\n"
@@ -54,6 +58,7 @@ struct TCommandLine {
   std::string Db = "scores.sqlite";
   int DbWait = 30;  // seconds
   std::string Backup;
+  bool PagesGiven = false;
   bool Help = false, Version = false;
   TServerOptions Options;
 };
@@ -148,12 +153,28 @@ bool ParseArgs(int argc, char** argv, TCommandLine& line, std::string& error) {
       line.Options.LogHealth = value == "all";
     } else if (name == "--backup") {
       line.Backup = value;
+    } else if (name == "--pages") {
+      line.Options.PagesFolder = value;
+      line.PagesGiven = true;
     } else {
       error = "unknown option " + name;
       return false;
     }
   }
   return true;
+}
+
+// The pages folder of a build (beside the program) or of an install (bin/../share/...); empty when
+// neither is there.
+std::string DefaultPagesFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  for (const std::filesystem::path& folder :
+       {program.parent_path() / "pages",
+        program.parent_path().parent_path() / "share" / "tumblewick-scores" / "pages"})
+    if (std::filesystem::is_directory(folder, error)) return folder.string();
+  return {};
 }
 
 // Room for every connection the server may hold, as far as the hard limit allows; the connection
@@ -207,6 +228,11 @@ int main(int argc, char** argv) {
     std::cerr << "tumblewick-scores: " << line.Db << " copied to " << line.Backup << "\n";
     return 0;
   }
+  if (!line.PagesGiven) line.Options.PagesFolder = DefaultPagesFolder();
+  std::error_code missing;
+  if (line.PagesGiven && !std::filesystem::is_directory(line.Options.PagesFolder, missing))
+    std::cerr << "tumblewick-scores: no folder " << line.Options.PagesFolder
+              << ": the home page goes without screenshots\n";
   RaiseFileLimit(line.Options);
   // Opened before the signals are taken over, so that SIGTERM ends a long wait for the database.
   std::unique_ptr<TScoreStore> store;

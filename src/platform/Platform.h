@@ -29,6 +29,10 @@ bool ShellOpen(const std::string& target);
 // or control characters).
 bool ShellAddressAcceptable(const std::string& address);
 
+// A link file's address is handed to `filter` before it is opened, and what the filter returns is
+// opened, if ShellOpen would open it as an address. Null: the address as written.
+void PlatformSetLinkAddressFilter(std::string (*filter)(const std::string& address));
+
 // Desktop actions (ShellOpen handing a file or an address to the desktop, PlatformExecSelf) are off
 // until the game executable turns them on, so the simulator and tests never launch anything: they
 // only record what would have been opened.

@@ -1,6 +1,7 @@
 // Opening link files, documents and addresses through the desktop (xdg-open). Link files come from
 // the game folder and may have been edited by anyone, so only web and mail addresses are accepted
-// from them, and nothing that is itself a program is ever handed over.
+// from them (before and after the game's filter moves them to its score server), and nothing that is
+// itself a program is ever handed over.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 namespace {
 
 std::atomic<bool> DesktopEnabled{false};
+std::atomic<std::string (*)(const std::string&)> LinkAddressFilter{nullptr};
 std::mutex LogMutex;
 std::vector<std::string> OpenLog;
 
@@ -130,6 +132,10 @@ void PlatformEnableDesktop(bool enable) {
   DesktopEnabled = enable;
 }
 
+void PlatformSetLinkAddressFilter(std::string (*filter)(const std::string& address)) {
+  LinkAddressFilter = filter;
+}
+
 bool PlatformDesktopEnabled() {
   return DesktopEnabled;
 }
@@ -153,7 +159,10 @@ bool ShellOpen(const std::string& target) {
   if (error || !std::filesystem::is_regular_file(path, error)) return false;
   if (Lower(path.extension().string()) == ".url") {
     const std::string address = LinkFileAddress(path);
-    return AcceptableAddress(address) && Open(address);
+    if (!AcceptableAddress(address)) return false;
+    const auto filter = LinkAddressFilter.load();
+    const std::string opened = filter ? filter(address) : address;
+    return AcceptableAddress(opened) && Open(opened);
   }
   return !IsProgram(path) && Open(path.string());
 }

@@ -51,6 +51,7 @@ TMainForm::TMainForm() {
 }
 
 void TMainForm::FormCreate() {
+  SendLinksToScoreServer();
   ScoreThread = new ConnThrd;
   RestorePending = 0;
   Randomize(SimSeedSet ? SimSeed : ClockSeed());

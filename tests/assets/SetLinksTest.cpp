@@ -1,5 +1,7 @@
 // The link files beside the program are Internet shortcuts whose address the game's opener accepts:
-// "tellafriend.url" a letter with a Russian subject and message, the others the online high-score page.
+// "tellafriend.url" a letter with a Russian subject and message, the others pages of the default
+// score server: the game's home page ("moregames.url", "play.url" and the closing screen's button)
+// and the feed of new high scores ("subscribe.url").
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,11 +45,14 @@ std::string MailField(const std::string& address, const std::string& field) {
   return PercentDecoded(address.substr(from, address.find('&', from) - from));
 }
 
-TEST(AssetSetLinks, ShortcutsToTheScoresPage) {
-  for (const char* name : {"moregames.url", "subscribe.url", "play.url"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(ShortcutAddress(name), "http://127.0.0.1:8075/cgi/version.pl?prg=Tumblewick&show&type=0");
-  }
+TEST(AssetSetLinks, ShortcutsToTheScoreServersPages) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"moregames.url", "http://127.0.0.1:8075/"},
+      {"play.url", "http://127.0.0.1:8075/"},
+      {"wdata/tumblewick.url", "http://127.0.0.1:8075/"},
+      {"subscribe.url", "http://127.0.0.1:8075/feed.atom"},
+  };
+  for (const auto& [name, address] : cases) EXPECT_EQ(ShortcutAddress(name), address) << name;
 }
 
 TEST(AssetSetLinks, TellAFriendIsALetterInRussian) {

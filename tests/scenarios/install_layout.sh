@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix lays out the game like a Linux game, with valid desktop
 # files; the simulator run on the installed game folder with a scratch HOME writes the player's
-# files into ~/.local/share/tumblewick and leaves the install tree byte for byte as it was; and the
-# tree still finds its game folder after it is moved.
+# files into ~/.local/share/tumblewick and leaves the install tree byte for byte as it was; the
+# tree still finds its game folder after it is moved, and its score server the screenshots of its
+# home page.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin=$2
@@ -71,4 +72,25 @@ moved=$(realpath "$work/moved")
 env -u XDG_DATA_HOME HOME="$work/home" "$moved/bin/tumblewick" --help >"$work/help"
 grep -qx "Game files: *$moved/share/tumblewick" "$work/help" || fail "moved tree: $(grep Game "$work/help")"
 grep -qx "Player files: *$work/home/.local/share/tumblewick" "$work/help" || fail "moved tree: $(grep Player "$work/help")"
+# The installed score server serves the screenshots installed with it, found from its own place.
+for shot in menu play action; do
+  [ -f "$moved/share/tumblewick-scores/pages/$shot.png" ] || fail "no installed screenshot $shot.png"
+done
+mkfifo "$work/scores.fifo"
+"$moved/bin/tumblewick-scores" --listen 127.0.0.1:0 --db "$work/scores.sqlite" >"$work/scores.fifo" \
+  2>"$work/scores.log" &
+scores=$!
+trap 'kill "$scores" 2>/dev/null || true; rm -rf "$work"' EXIT
+read -r -t 20 line <"$work/scores.fifo" || fail "the installed score server did not start: $(cat "$work/scores.log")"
+python3 - "http://127.0.0.1:${line##*:}" "$moved/share/tumblewick-scores/pages" <<'PY' || fail "installed pages"
+import re, sys, urllib.request
+base, pages = sys.argv[1], sys.argv[2]
+page = urllib.request.urlopen(base + "/", timeout=10).read().decode("utf-8")
+shots = re.findall(r'<img src="/static/([a-z]+\.png)"', page)
+assert shots == ["menu.png", "play.png", "action.png"], shots
+for shot in shots:
+    assert urllib.request.urlopen(base + "/static/" + shot, timeout=10).read() == open(pages + "/" + shot, "rb").read()
+PY
+kill -TERM "$scores"
+wait "$scores" || fail "the installed score server ended with status $?"
 echo "install_layout: ok"

@@ -2,7 +2,7 @@
 # Between the screens, as a player runs into them: leaving a game for the menu leaves no
 # text of it behind; leaving during the ship's descent shows the menu from the resting view; a level
 # replayed after a time-over rings the sand clock's warning once, not twice; the shipped link files
-# open their addresses.
+# open their pages on the score server in use.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
@@ -80,18 +80,38 @@ gaps = [b - a for a, b in zip(later, later[1:])]
 assert len(later) >= 2 and all(gap >= 62 for gap in gaps), "warnings on the replay at %r" % later
 PY
 
-# The link items open the shipped link files: a letter to a friend, the online high-score page.
-fresh_game
-for link in moregames tellafriend subscribe play; do
-  cp "$game/$link.url" "$work/game/" || fail "no $link.url in the game folder"
-done
-printf '240 mouse -12 -8.3\n245 click\n260 window restore\n270 mouse -12 -10.4\n275 click\n' >"$work/input.txt"
-play 1 300
-python3 - "$work/trace.jsonl" <<'PY'
+# The link items open the shipped link files: a letter to a friend, the feed of new high scores and
+# the game's home page on the default score server; with "data/server.txt" naming another server,
+# the same pages there, and the letter as it was.
+for server in "" "https://scores.example.org/tw/"; do
+  fresh_game
+  for link in moregames tellafriend subscribe play; do
+    cp "$game/$link.url" "$work/game/" || fail "no $link.url in the game folder"
+  done
+  if [ -n "$server" ]; then printf '%s\r\n' "$server" >"$work/game/data/server.txt"; fi
+  printf '240 mouse -12 -8.3\n245 click\n260 window restore\n270 mouse -12 -10.4\n275 click\n280 window restore\n290 mouse -0.1 -7\n295 click\n' >"$work/input.txt"
+  play 1 320
+  python3 - "$work/trace.jsonl" "${server%/}" <<'PY'
 import json, sys
+base = sys.argv[2] or "http://127.0.0.1:8075"
 opened = [a for r in map(json.loads, open(sys.argv[1])) for a in r["opened"]]
-assert len(opened) == 2, opened
+assert len(opened) == 3, opened
 assert opened[0].startswith("mailto:?subject="), opened[0]
-assert opened[1] == "http://127.0.0.1:8075/cgi/version.pl?prg=Tumblewick&show&type=0", opened[1]
+assert opened[1] == base + "/feed.atom", opened[1]
+assert opened[2] == base + "/", opened[2]
 PY
+
+  # The closing screen's button (pixels 230..570 x 380..444) and the end after its countdown open the
+  # home page too.
+  printf '240 key 1\n245 key 28\n250 mouse 0 -4.5\n255 click\n260 mouse 0 -8.2\n700 click\n' >"$work/input.txt"
+  (cd "$work/game" && "$game/tumblewick-sim" --seed 1 --frames 2000 --input "$work/input.txt" \
+    --trace "$work/trace.jsonl") >"$work/out"
+  [ "$(tail -n 1 "$work/out")" = "exit: end" ] || fail "the closing screen: $(tail -n 1 "$work/out")"
+  python3 - "$work/trace.jsonl" "${server%/}" <<'PY'
+import json, sys
+base = sys.argv[2] or "http://127.0.0.1:8075"
+opened = [(r["frame"], a) for r in map(json.loads, open(sys.argv[1])) for a in r["opened"]]
+assert opened == [(255, base + "/"), (700, base + "/")], opened
+PY
+done
 echo "menus_between_screens: ok"

@@ -28,6 +28,9 @@ inline constexpr std::string_view kGameVersion = "1.0";
 inline constexpr std::string_view kVersionQuery = "/cgi/version.pl?version&prg=Tumblewick";
 inline constexpr std::string_view kSubmitQuery = "/cgi/version.pl?hs&prg=Tumblewick&inf=";
 inline constexpr std::string_view kScoresPageQuery = "/cgi/version.pl?prg=Tumblewick&show&type=0";
+// The server's pages for players: the game's home page and the Atom feed of new high scores.
+inline constexpr std::string_view kHomePagePath = "/";
+inline constexpr std::string_view kFeedPath = "/feed.atom";
 
 // Limits the server holds every submission to.
 inline constexpr size_t kMaxSymbols = 200;

@@ -1,14 +1,14 @@
 // The link files beside the program, Internet shortcuts that the desktop opens: the main menu's
-// "more games", "tell a friend" and "subscribe" items and the page opened when the game ends.
+// "more games", "tell a friend" and "subscribe" items and the page opened when the game ends. The web
+// pages are the score server's; the files name the default server, and the game opens the same pages
+// on the server the player set.
 #include <cstdio>
 #include <string>
 
 #include "UiParts.h"
+#include "online/protocol/ScoreProtocol.h"
 
 namespace {
-
-// The online high-score page of the default score server, until the game has a home page.
-constexpr const char* kScoresPage = "http://127.0.0.1:8075/cgi/version.pl?prg=Tumblewick&show&type=0";
 
 // Everything but the unreserved characters as %XX of its UTF-8 bytes.
 std::string PercentEncoded(const std::string& text) {
@@ -41,10 +41,21 @@ std::string TellAFriendAddress() {
   return "mailto:?subject=" + PercentEncoded(subject) + "&body=" + PercentEncoded(body);
 }
 
+std::string OnDefaultServer(std::string_view path) {
+  return std::string(kDefaultScoreServer) + std::string(path);
+}
+
 }  // namespace
+
+// The address of the game's home page on the default score server, which the closing screen's
+// button opens too.
+std::string HomePageAddress() {
+  return OnDefaultServer(kHomePagePath);
+}
 
 void GenerateLinks(Output& out) {
   out.WriteFile("tellafriend.url", Shortcut(TellAFriendAddress()));
-  for (const char* name : {"moregames.url", "subscribe.url", "play.url"})
-    out.WriteFile(name, Shortcut(kScoresPage));
+  out.WriteFile("moregames.url", Shortcut(HomePageAddress()));
+  out.WriteFile("play.url", Shortcut(HomePageAddress()));
+  out.WriteFile("subscribe.url", Shortcut(OnDefaultServer(kFeedPath)));
 }

@@ -124,6 +124,6 @@ void GeneratePromo(Output& out) {
   out.WriteFile("wdata/exit.png", Button(kExitButton, "Выход", Face::Normal));
   out.WriteFile("wdata/exit_hover.png", Button(kExitButton, "Выход", Face::Hover));
   out.WriteFile("wdata/exit_wait.png", Button(kExitButton, "Выход через", Face::Waiting));
-  out.WriteFile("wdata/tumblewick.url", Text("[InternetShortcut]\r\nURL=https://example.com/tumblewick\r\n"));
+  out.WriteFile("wdata/tumblewick.url", Text("[InternetShortcut]\r\nURL=" + HomePageAddress() + "\r\n"));
   out.WriteFile("wdata/config.ini", Text(ConfigIni()));
 }
