@@ -72,7 +72,15 @@ void TMainForm::ThreeImpactRun() {
     DrawScreenOfState();
     // However the game came to be paused (keys, the window minimised or left, the boss key), the
     // pause picture says so.
-    if (GameState == gsPaused) iSpriteShow(Game->FPauseSprite);
+    // The pause picture shows exactly while the game is paused: not behind the quit question or the
+    // name entry that may follow.
+    if (GameState == gsPaused)
+      iSpriteShow(Game->FPauseSprite);
+    else if (Game->FResourcesCreated)
+      iSpriteHide(Game->FPauseSprite);
+    // The main menu's items show only on the main menu: the panels of the other screens would not
+    // cover them whole.
+    if (GameState != gsMainMenu) MainMenu->Hide();
     if (MenuScene) RunMenuScene();
     if (GameState == gsPlaying) Game->Update();
     if (GameState == gsLevelStart) {
@@ -114,10 +122,13 @@ void TMainForm::RunIntro() {
     iSpriteScaleSet(BackgroundSprite, BackgroundScale);
     iSpriteShow(SunSprite);
     iSpriteShow(CloudSprite);
+    ShowMenuSceneDecor(true);
   }
   if (IntroCounter < 0) {
     MainMenu->Show();
     iSpriteShow(CursorSprite);
+    // The spiral's last particles go with it.
+    iParticleHide(ClotParticles);
   }
 }
 

@@ -66,3 +66,7 @@ class TMainForm final : public TFormServices {
 };
 
 extern TMainForm* MainForm;
+
+// Shows or hides the menu scene's decor, its figures and its ravens: the intro's spiral winds over
+// black until the background has grown to full size.
+void ShowMenuSceneDecor(bool shown);

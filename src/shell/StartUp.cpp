@@ -153,6 +153,22 @@ void ShowScreenOfState() {
   }
 }
 
+}  // namespace
+
+void ShowMenuSceneDecor(bool shown) {
+  auto apply = [shown](THandle sprite) {
+    if (shown)
+      iSpriteShow(sprite);
+    else
+      iSpriteHide(sprite);
+  };
+  apply(DecorSprite);
+  for (THandle sprite : MenuFigureSprites()) apply(sprite);
+  for (TMenuRaven* raven : MenuRavens) apply(raven->FSprite);
+}
+
+namespace {
+
 void ShowMenuScene() {
   iSpriteShow(BackgroundSprite);
   iSpriteShow(DecorSprite);
@@ -216,6 +232,8 @@ void PrepareIntro() {
     IntroAngle = 0;
     MainMenu->Hide();
     iSpriteHide(CursorSprite);
+    // The spiral winds over black: the scene's decor and figures wait for the grown background.
+    ShowMenuSceneDecor(false);
     return;
   }
   IntroCounter = -1.0L;
