@@ -12,12 +12,12 @@
 #include "core/Random.h"
 #include "core/SafeFile.h"
 #include "engine/Paths.h"
-#include "platform/Platform.h"
 #include "game/Extended.h"
 #include "game/Game.h"
 #include "game/Limits.h"
 #include "game/Resources.h"
 #include "game/Units.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -531,7 +531,8 @@ std::unique_ptr<TBonusEmitter> NewRing(THandle picture, const TSceneRing* saved)
     ring->Start(100, 100);
     ring->Hide();
   } else {
-    ring->Restore(saved->Life, saved->Alpha, saved->Angle, saved->Radius, saved->CenterX, saved->CenterY, saved->Shown);
+    ring->Restore(saved->Life, saved->Alpha, saved->Angle, saved->Radius, saved->CenterX, saved->CenterY,
+                  saved->Shown);
   }
   return ring;
 }
@@ -563,8 +564,10 @@ void ApplyRaven(TGame& game, const TSceneRaven& saved, const TSceneRecord& scene
   game.FRavens.push_back(std::make_unique<TRaven>());
   TRaven& raven = *game.FRavens.back();
   raven.Init();
-  SwitchPicture(raven.FSprite, raven.FFlyFrames[raven.FFacing][raven.FFrame], raven.FFlyFrames[saved.Facing][saved.Frame]);
-  SwitchPicture(raven.FParcelSprite, raven.FParcelFrames[raven.FParcelFrame], raven.FParcelFrames[saved.ParcelFrame]);
+  SwitchPicture(raven.FSprite, raven.FFlyFrames[raven.FFacing][raven.FFrame],
+                raven.FFlyFrames[saved.Facing][saved.Frame]);
+  SwitchPicture(raven.FParcelSprite, raven.FParcelFrames[raven.FParcelFrame],
+                raven.FParcelFrames[saved.ParcelFrame]);
   raven.FFacing = saved.Facing;
   raven.FFrame = saved.Frame;
   raven.FParcelFrame = saved.ParcelFrame;
@@ -600,7 +603,8 @@ void ApplyBalloons(TGame& game, const TSceneRecord& scene) {
     const TSceneBalloon& saved = scene.Balloons[i];
     auto balloon = std::make_unique<TBaloon>();
     balloon->Init();
-    SwitchPicture(balloon->FSprite, balloon->FFrames[balloon->FFrame], balloon->FFrames[std::min<int>(saved.Frame, 6)]);
+    SwitchPicture(balloon->FSprite, balloon->FFrames[balloon->FFrame],
+                  balloon->FFrames[std::min<int>(saved.Frame, 6)]);
     balloon->FFrame = saved.Frame;
     balloon->FLastTick = RestoredTick(saved.TickAge);
     balloon->FX = saved.X;
@@ -846,8 +850,9 @@ std::vector<uint8_t> EncodeWalkers(const std::vector<TSavedWalker>& walkers) {
 }
 
 TSavedGameBytes EncodeSavedGame(const TSavedGame& saved) {
-  return TSavedGameBytes{EncodeGameRecord(saved), EncodeHeroRecord(saved.Hero), EncodePlatforms(saved.Platforms),
-                         EncodeBonuses(saved.Bonuses), EncodeWalkers(saved.Walkers)};
+  return TSavedGameBytes{EncodeGameRecord(saved), EncodeHeroRecord(saved.Hero),
+                         EncodePlatforms(saved.Platforms), EncodeBonuses(saved.Bonuses),
+                         EncodeWalkers(saved.Walkers)};
 }
 
 void SaveGame(const TSceneMenu& menu) {

@@ -90,9 +90,9 @@ std::vector<uint8_t> EncodePlatforms(const std::vector<TSavedPlatform>& platform
 std::vector<uint8_t> EncodeBonuses(const std::vector<TSavedBonus>& bonuses);
 std::vector<uint8_t> EncodeWalkers(const std::vector<TSavedWalker>& walkers);
 
-// Writes the five files, each replaced atomically, then the scene record that goes with them. Throws EInOutError (core/SafeFile.h) when one
-// cannot be written; the restart must then not go ahead.
-// `menu` is what the shell shows over the level, kept in the scene record.
+// Writes the five files, each replaced atomically, then the scene record that goes with them. Throws
+// EInOutError (core/SafeFile.h) when one cannot be written; the restart must then not go ahead. `menu` is
+// what the shell shows over the level, kept in the scene record.
 void SaveGame(const TSceneMenu& menu = TSceneMenu{});
 
 // Reads and checks the five files for a game saved in `state`. Nothing of a damaged game is kept:

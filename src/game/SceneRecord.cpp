@@ -223,7 +223,8 @@ uint64_t SavedGameDigest(const TSavedGameBytes& files) {
     h ^= byte;
     h *= 0x100000001b3ull;
   };
-  for (const std::vector<uint8_t>* file : {&files.Game, &files.Hero, &files.Platforms, &files.Bonuses, &files.Walkers}) {
+  for (const std::vector<uint8_t>* file :
+       {&files.Game, &files.Hero, &files.Platforms, &files.Bonuses, &files.Walkers}) {
     uint64_t size = file->size();
     for (int i = 0; i < 8; ++i) mix(static_cast<uint8_t>(size >> (8 * i)));
     for (uint8_t byte : *file) mix(byte);
@@ -244,8 +245,8 @@ TSceneRecord CaptureScene() {
   for (const auto& platform : game.FPlatforms) scene.PlatformKinds.push_back(platform->FKind);
   for (const auto& bonus : game.FBonuses) scene.Bonuses.push_back(CaptureBonus(*bonus));
   for (const auto& ring : game.FEmitters)
-    scene.Rings.push_back({ring->FLife, ring->FAlpha, ring->FAngle, ring->FRadius, ring->FCenterX, ring->FCenterY,
-                           iSpriteShown(ring->FSprites[1]) != 0});
+    scene.Rings.push_back({ring->FLife, ring->FAlpha, ring->FAngle, ring->FRadius, ring->FCenterX,
+                           ring->FCenterY, iSpriteShown(ring->FSprites[1]) != 0});
   for (const auto& walker : game.FEnemies) {
     Vector2 scale;
     iSpriteScale(walker->FSprite, scale);
@@ -287,7 +288,8 @@ TSceneRecord CaptureScene() {
     scene.Balloons.push_back({balloon->FX, balloon->FY, balloon->FTaken, iSpriteShown(balloon->FSprite) != 0,
                               balloon->FFrame, TickAge(balloon->FLastTick)});
   for (THandle sprite : LevelSprites(game))
-    scene.Layers.push_back({iSpriteShown(sprite) != 0, static_cast<uint8_t>(std::clamp(iSpritePriority(sprite), 0, 15))});
+    scene.Layers.push_back(
+        {iSpriteShown(sprite) != 0, static_cast<uint8_t>(std::clamp(iSpritePriority(sprite), 0, 15))});
   return scene;
 }
 
@@ -365,7 +367,8 @@ std::vector<uint8_t> EncodeScene(const TSceneRecord& scene) {
     w.Int(b.TickAge);
   }
   w.Count(scene.Layers.size());
-  for (const TSceneRecord::TLayer& layer : scene.Layers) w.Byte(static_cast<uint8_t>(layer.Priority << 1 | layer.Shown));
+  for (const TSceneRecord::TLayer& layer : scene.Layers)
+    w.Byte(static_cast<uint8_t>(layer.Priority << 1 | layer.Shown));
   const TSceneMenu& m = scene.Menu;
   w.Byte(m.DialogSelected);
   for (bool shown : {m.Background, m.Decor, m.Sun, m.Cloud}) w.Flag(shown);

@@ -21,12 +21,12 @@ class TGame;
 inline constexpr const char* kSceneFile = "data\\scene.dat";
 
 struct TSceneBonus {
-  uint8_t Frame = 0;      // animation picture, 1.. (0 for the kinds that do not animate)
-  int32_t TickAge = 0;    // ms since its animation last stepped
-  double Sparkle = 0;     // diamonds' sparkle timer
-  bool Carried = false;   // in the raven's parcel
-  double Buried = -1;     // diamonds: the dip's burial timer
-  int32_t Rise = 0;       // diamonds: the dip's depth counter
+  uint8_t Frame = 0;               // animation picture, 1.. (0 for the kinds that do not animate)
+  int32_t TickAge = 0;             // ms since its animation last stepped
+  double Sparkle = 0;              // diamonds' sparkle timer
+  bool Carried = false;            // in the raven's parcel
+  double Buried = -1;              // diamonds: the dip's burial timer
+  int32_t Rise = 0;                // diamonds: the dip's depth counter
   float SpriteX = 0, SpriteY = 0;  // where its picture stands (a dipping diamond's sinks)
   bool Shown = false;
 };

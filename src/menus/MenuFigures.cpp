@@ -95,7 +95,8 @@ void TMenuCreature::Update() {
   ShowSlot(FDirection * FKind.Frames + FFrame);
 }
 
-void TMenuCreature::Resume(long double x, long double y, uint8_t direction, int32_t frame, uint32_t lastTick) {
+void TMenuCreature::Resume(long double x, long double y, uint8_t direction, int32_t frame,
+                           uint32_t lastTick) {
   FX = x;
   FY = y;
   FDirection = direction == 1 ? 1 : 0;

@@ -42,11 +42,18 @@ for shot in shots:
 table = get("/cgi/version.pl?prg=Tumblewick&show&type=0")[2].decode("utf-8")
 assert '<a class="home" href="/">' in table
 
-status, headers, feed = get("/feed.atom")
+# The feed is made again at most every 2 s: the empty one fetched before the game may still be served.
+import time
+atom = "{http://www.w3.org/2005/Atom}"
+deadline = time.monotonic() + 10
+while True:
+    status, headers, feed = get("/feed.atom")
+    root = ET.fromstring(feed)
+    if root.findall(atom + "entry") or time.monotonic() > deadline:
+        break
+    time.sleep(0.25)
 assert headers["Content-Type"] == "application/atom+xml; charset=utf-8", headers
 open(sys.argv[2], "wb").write(feed)
-atom = "{http://www.w3.org/2005/Atom}"
-root = ET.fromstring(feed)
 assert root.tag == atom + "feed", root.tag
 for field in ("id", "title", "updated"):
     assert root.find(atom + field) is not None and root.find(atom + field).text, field

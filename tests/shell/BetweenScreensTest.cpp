@@ -190,10 +190,11 @@ TEST_F(BetweenScreensTest, EveryPauseShowsThePausePicture) {
   }
 }
 
-// A game started at once after the intro does not show the intro's spiral still drifting.
-TEST_F(BetweenScreensTest, StartingAGameClearsTheIntroSpiral) {
+// The intro's spiral goes when the menu appears: no haze over the menu, nor over a game started at
+// once.
+TEST_F(BetweenScreensTest, TheIntroSpiralIsGoneOnceTheMenuAppears) {
   StartAtMenu();
-  ASSERT_GT(ShownParticles(ClotParticles), 0);
+  EXPECT_EQ(ShownParticles(ClotParticles), 0);
   Press(keyEnter);
   ASSERT_EQ(GameState, gsPlaying);
   EXPECT_EQ(ShownParticles(ClotParticles), 0);

@@ -318,34 +318,43 @@ TEST_F(SavedGameTest, AWalkerInFlightLandsWhereItWasGoing) {
   SaveAndResume("walker in flight");
 }
 
+// Collected as the hero collects one lying at rest: with the scene record and without it (the five
+// files alone say only "taken").
 TEST_F(SavedGameTest, CollectedDiamondsStayCollected) {
-  StartGame();
-  Frames(205);
-  TDiamond* taken = nullptr;
-  TDiamond* lying = nullptr;
-  for (const auto& bonus : Game->FBonuses) {
-    auto* diamond = dynamic_cast<TDiamond*>(bonus.get());
-    if (diamond == nullptr) continue;
-    (taken == nullptr ? taken : lying) = diamond;
+  for (bool sceneRecord : {true, false}) {
+    SCOPED_TRACE(sceneRecord ? "with the scene record" : "without the scene record");
+    StartGame();
+    Frames(205);
+    TDiamond* taken = nullptr;
+    TDiamond* lying = nullptr;
+    for (const auto& bonus : Game->FBonuses) {
+      auto* diamond = dynamic_cast<TDiamond*>(bonus.get());
+      if (diamond == nullptr) continue;
+      (taken == nullptr ? taken : lying) = diamond;
+    }
+    if (taken == nullptr || lying == nullptr) GTEST_SKIP() << "the level has fewer than two diamonds";
+    taken->FTaken = true;
+    taken->FBuried = -1;
+    taken->FRise = 0;
+    iSpriteHide(taken->FSprite);
+    int32_t score = Game->GetScore();
+    size_t takenIndex = 0;
+    while (Game->FBonuses[takenIndex].get() != taken) ++takenIndex;
+    Maximise();
+    if (!sceneRecord) {
+      ASSERT_TRUE(fs::remove(FilePath("data/scene.dat")));
+    }
+    Restart();
+    auto* back = dynamic_cast<TDiamond*>(Game->FBonuses[takenIndex].get());
+    ASSERT_NE(back, nullptr);
+    for (int i = 0; i < 60; ++i) {
+      Frame();
+      ASSERT_TRUE(back->FTaken) << "frame " << i;
+      ASSERT_TRUE(back->Collected());
+      ASSERT_FALSE(Shown(back->FSprite));
+    }
+    EXPECT_EQ(Game->GetScore(), score);
   }
-  if (taken == nullptr || lying == nullptr) GTEST_SKIP() << "the level has fewer than two diamonds";
-  taken->FTaken = true;
-  taken->FBuried = -1;
-  iSpriteHide(taken->FSprite);
-  int32_t score = Game->GetScore();
-  size_t takenIndex = 0;
-  while (Game->FBonuses[takenIndex].get() != taken) ++takenIndex;
-  Maximise();
-  Restart();
-  auto* back = dynamic_cast<TDiamond*>(Game->FBonuses[takenIndex].get());
-  ASSERT_NE(back, nullptr);
-  for (int i = 0; i < 60; ++i) {
-    Frame();
-    ASSERT_TRUE(back->FTaken) << "frame " << i;
-    ASSERT_TRUE(back->Collected());
-    ASSERT_FALSE(Shown(back->FSprite));
-  }
-  EXPECT_EQ(Game->GetScore(), score);
 }
 
 // The game-over timers are not saved: a game over resumed must still end.
@@ -544,7 +553,8 @@ TEST_F(SavedGameTest, ADamagedSavedGameStartsAfreshAndLosesNothingGood) {
          PutDouble(f["hero.dat"], 0, 999);
          PutDouble(f["hero.dat"], 10, 999);
        }},
-      {"hero just above his highest jump", [](TFiles& f) { PutDouble(f["hero.dat"], 10, kHeroHighest + 0.01); }},
+      {"hero just above his highest jump",
+       [](TFiles& f) { PutDouble(f["hero.dat"], 10, kHeroHighest + 0.01); }},
       {"hero past the right edge", [](TFiles& f) { PutDouble(f["hero.dat"], 0, 16.1); }},
       {"hero half height 1000", [](TFiles& f) { PutDouble(f["hero.dat"], 24, 1000); }},
       {"hero half width 0.9", [](TFiles& f) { PutDouble(f["hero.dat"], 34, 0.9); }},
@@ -560,16 +570,19 @@ TEST_F(SavedGameTest, ADamagedSavedGameStartsAfreshAndLosesNothingGood) {
          TBytes one(f["platforms.dat"].end() - kPlatformRecordSize, f["platforms.dat"].end());
          f["platforms.dat"].insert(f["platforms.dat"].end(), one.begin(), one.end());
        }},
-      {"a fixed platform moved", [](TFiles& f) { PutDouble(f["platforms.dat"], kPlatformRecordSize + 0, -15); }},
+      {"a fixed platform moved",
+       [](TFiles& f) { PutDouble(f["platforms.dat"], kPlatformRecordSize + 0, -15); }},
       {"a column platform moved across",
        [](TFiles& f) { PutDouble(f["platforms.dat"], 5 * kPlatformRecordSize + 0, 0.5); }},
       {"a column platform raised",
        [](TFiles& f) { PutDouble(f["platforms.dat"], 12 * kPlatformRecordSize + 10, 9.5); }},
-      {"a platform half width 3", [](TFiles& f) { PutDouble(f["platforms.dat"], 6 * kPlatformRecordSize + 34, 3); }},
+      {"a platform half width 3",
+       [](TFiles& f) { PutDouble(f["platforms.dat"], 6 * kPlatformRecordSize + 34, 3); }},
       {"the specials out of order",
        [](TFiles& f) {
          TBytes& b = f["bonuses.dat"];
-         std::swap_ranges(b.end() - 2 * kBonusRecordSize, b.end() - kBonusRecordSize, b.end() - kBonusRecordSize);
+         std::swap_ranges(b.end() - 2 * kBonusRecordSize, b.end() - kBonusRecordSize,
+                          b.end() - kBonusRecordSize);
        }},
       {"a special in the air",
        [](TFiles& f) {
@@ -597,8 +610,10 @@ TEST_F(SavedGameTest, ADamagedSavedGameStartsAfreshAndLosesNothingGood) {
            f["enemies.dat"].insert(f["enemies.dat"].end(), one.begin(), one.end());
        }},
       {"a walker beside the platforms", [](TFiles& f) { PutDouble(f["enemies.dat"], 8, 17); }},
-      {"a walker above its highest leap", [](TFiles& f) { PutDouble(f["enemies.dat"], 18, kWalkerHighest + 0.1); }},
-      {"a flight point below the platforms", [](TFiles& f) { PutDouble(f["enemies.dat"], 58 + 24 * 3, -12.5); }},
+      {"a walker above its highest leap",
+       [](TFiles& f) { PutDouble(f["enemies.dat"], 18, kWalkerHighest + 0.1); }},
+      {"a flight point below the platforms",
+       [](TFiles& f) { PutDouble(f["enemies.dat"], 58 + 24 * 3, -12.5); }},
       {"a flight end marker with a height",
        [](TFiles& f) {
          PutDouble(f["enemies.dat"], 48 + 24 * 7, kLeapEndMarker);

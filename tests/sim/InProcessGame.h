@@ -37,7 +37,8 @@ class InProcessGame : public ::testing::Test {
     namespace fs = std::filesystem;
     CloseHost();
     std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
     Dir = base / ("tw-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
     MakeGameFolder(Dir);
     SetGameFolder(Dir.string());

@@ -52,7 +52,8 @@ const TMoment kPlayMoments[] = {
     {"walking", 3, [] { return Playing() && Game->FHero.FWalking && Game->FHero.Free(); }, false},
     {"mid-jump", 4, [] { return Playing() && Game->FHero.FRising && Game->FHero.FJumpCounter > 10; }, false},
     {"walker in flight", 5,
-     [] { return Playing() && AnyWalker([](const TEnemy& w) { return w.FInFlight && w.FPathIndex > 3; }); }, false},
+     [] { return Playing() && AnyWalker([](const TEnemy& w) { return w.FInFlight && w.FPathIndex > 3; }); },
+     false},
     {"walkers frozen", 42, [] { return Playing() && Game->FFreeze > 1; }, false},
     {"raven with its parcel", 7,
      [] { return Playing() && !Game->FRavens.empty() && std::abs(Game->FRavens[0]->FX) < 12; }, false},
@@ -98,7 +99,7 @@ class ResumeTest : public InProcessGame, public ::testing::WithParamInterface<TM
         ADD_FAILURE() << "a score was sent before the moment came: the seed needs another moment";
         return 0;
       }
-          if (stopAt == 0 && frame > 400 && moment.Now()) return frame;
+      if (stopAt == 0 && frame > 400 && moment.Now()) return frame;
     }
     return 0;
   }
@@ -112,8 +113,8 @@ class ResumeTest : public InProcessGame, public ::testing::WithParamInterface<TM
       for (char& c : moment)
         if (c == ' ') c = '-';
       std::error_code error;
-      fs::copy_file(file, fs::path(keep) / (moment + "-" + name + ".png"), fs::copy_options::overwrite_existing,
-                    error);
+      fs::copy_file(file, fs::path(keep) / (moment + "-" + name + ".png"),
+                    fs::copy_options::overwrite_existing, error);
     }
     return file;
   }
@@ -142,8 +143,10 @@ long DifferentPixels(const std::string& a, const std::string& b) {
     SDL_Surface* cy = SDL_ConvertSurfaceFormat(y, SDL_PIXELFORMAT_ARGB8888, 0);
     differ = 0;
     for (int row = 0; row < cx->h; ++row) {
-      const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cx->pixels) + row * cx->pitch);
-      const auto* q = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cy->pixels) + row * cy->pitch);
+      const auto* p =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cx->pixels) + row * cx->pitch);
+      const auto* q =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(cy->pixels) + row * cy->pitch);
       for (int col = 0; col < cx->w; ++col) differ += p[col] != q[col];
     }
     SDL_FreeSurface(cx);
@@ -214,7 +217,8 @@ TEST_P(ResumeStillTest, WithoutTheSceneRecordTheScreenComesBackAroundItsDialog) 
 
 std::string MomentName(const ::testing::TestParamInfo<TMoment>& info) {
   std::string name;
-  for (const char* c = info.param.Name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  for (const char* c = info.param.Name; *c; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return name;
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "Bot.h"
+#include "InProcessGame.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
@@ -21,7 +22,6 @@
 #include "game/Limits.h"
 #include "game/SavedGame.h"
 #include "online/ConnThread.h"
-#include "InProcessGame.h"
 #include "shell/App.h"
 
 namespace {
@@ -38,8 +38,9 @@ TEST_F(SaveAnywhereTest, EverySaveOfAGameInPlayIsTakenBack) {
     uint32_t seed;
     int32_t firstLevel;  // the level every new game of the run starts at
   };
-  const TRun runs[] = {{1, 1},  {2, 1},  {3, 4},          {4, 5},         {5, 9},
-                       {6, 10}, {7, 14}, {8, kHighestLevel - 1}, {9, kHighestLevel}, {10, 2}};
+  const TRun runs[] = {
+      {1, 1}, {2, 1}, {3, 4}, {4, 5}, {5, 9}, {6, 10}, {7, 14}, {8, kHighestLevel - 1}, {9, kHighestLevel},
+      {10, 2}};
   constexpr int kSavesPerRun = 100;
   constexpr int64_t kMostFramesPerRun = 120000;
   std::mt19937 moments(7);
@@ -81,7 +82,8 @@ TEST_F(SaveAnywhereTest, EverySaveOfAGameInPlayIsTakenBack) {
         ASSERT_TRUE(Host->Exited()) << "frame " << frame << ": the maximise did not restart";
         Start();
         ASSERT_EQ(RestartRecord.Restarted, 1) << "frame " << frame << ": the save was refused";
-        const uint8_t shown = state == gsNameEntry || state == gsNameEntryCountry ? uint8_t(gsNameEntryName) : state;
+        const uint8_t shown =
+            state == gsNameEntry || state == gsNameEntryCountry ? uint8_t(gsNameEntryName) : state;
         ASSERT_EQ(GameState, shown);
         ++restarts;
         continue;

@@ -17,8 +17,8 @@ auto Key(const TSpriteView& v) {
 std::string Describe(const TSpriteView& v) {
   std::ostringstream out;
   out << "picture " << std::hex << v.Picture << std::dec << " at (" << v.X << ", " << v.Y << ") scale ("
-      << v.ScaleX << ", " << v.ScaleY << ") angle " << v.Angle << " colour (" << v.R << ", " << v.G << ", " << v.B
-      << ", " << v.A << ") layer " << v.Priority;
+      << v.ScaleX << ", " << v.ScaleY << ") angle " << v.Angle << " colour (" << v.R << ", " << v.G << ", "
+      << v.B << ", " << v.A << ") layer " << v.Priority;
   return out.str();
 }
 
@@ -42,7 +42,8 @@ std::vector<TSpriteView> ShownSprites(THandle except) {
     views.push_back({picture->hash, sprite.location.x, sprite.location.y, sprite.scale.x, sprite.scale.y,
                      sprite.angle, sprite.r, sprite.g, sprite.b, sprite.a, sprite.priority});
   }
-  std::sort(views.begin(), views.end(), [](const TSpriteView& a, const TSpriteView& b) { return Key(a) < Key(b); });
+  std::sort(views.begin(), views.end(),
+            [](const TSpriteView& a, const TSpriteView& b) { return Key(a) < Key(b); });
   return views;
 }
 
