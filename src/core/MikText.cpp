@@ -27,6 +27,47 @@ char MikByte(char32_t code) {
   return '?';
 }
 
+// Decodes one well-formed UTF-8 character at text[i], advancing i past it; a malformed one (a
+// stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF, cut off) advances i by
+// its lead byte only and gives none.
+bool NextStrictCodePoint(std::string_view text, size_t& i, char32_t& code) {
+  const uint8_t lead = static_cast<uint8_t>(text[i++]);
+  if (lead < 0x80) {
+    code = lead;
+    return true;
+  }
+  const int extra = lead >= 0xC2 && lead <= 0xDF   ? 1
+                    : lead >= 0xE0 && lead <= 0xEF ? 2
+                    : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                   : 0;
+  if (extra == 0 || i + extra > text.size()) return false;
+  char32_t value = lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    const uint8_t next = static_cast<uint8_t>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    value = (value << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (value < kLeast[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+  i += extra;
+  code = value;
+  return true;
+}
+
+bool TypedByte(char32_t code, char& out) {
+  const bool latin = (code >= U'A' && code <= U'Z') || (code >= U'a' && code <= U'z');
+  const bool digit = code >= U'0' && code <= U'9';
+  if (latin || digit || code == U' ' || code == U'-') {
+    out = static_cast<char>(code);
+    return true;
+  }
+  if (code == U'Ё' || code == U'ё' || (code >= U'А' && code <= U'я')) {
+    out = MikByte(code);
+    return true;
+  }
+  return false;
+}
+
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -42,6 +83,15 @@ std::string MikText(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) out += MikByte(NextCodePoint(utf8, i));
+  return out;
+}
+
+std::string MikFromTyped(std::string_view utf8) {
+  std::string out;
+  char32_t code = 0;
+  char byte = 0;
+  for (size_t i = 0; i < utf8.size();)
+    if (NextStrictCodePoint(utf8, i, code) && TypedByte(code, byte)) out += byte;
   return out;
 }
 
