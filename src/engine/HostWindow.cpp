@@ -364,12 +364,25 @@ struct Loop {
         Deliver(WindowEvent::Activate);
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        InputReleaseAll();  // keys let go while another window has the focus must not stay held
+        LetGoOfKeys();
         Deliver(WindowEvent::Deactivate);
         break;
       default:
         break;
     }
+  }
+
+  // Keys let go while another window has the focus must not stay held. Alt held as the focus goes
+  // is Alt+Tab whose Tab the window manager kept for itself: the game gets both held for its next
+  // run event, as it would have without a window manager, and then neither. (SDL lets go of the
+  // keys itself just before it says the focus went, in the same batch of events.)
+  void LetGoOfKeys() {
+    const bool alt = altBeforePump_ || AltHeld();
+    InputReleaseAll();
+    if (!alt) return;
+    InputKey(kDikLeftAlt, true, false);
+    InputKey(kDikTab, true, false);
+    releaseAfterRun_ = true;
   }
 
   void Handle(const SDL_Event& e) {
@@ -414,7 +427,10 @@ struct Loop {
     }
   }
 
+  static bool AltHeld() { return iKeyDown(kDikLeftAlt) || iKeyDown(kDikRightAlt); }
+
   void Pump() {
+    altBeforePump_ = AltHeld();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     if (g_terminate.exchange(0)) Deliver(WindowEvent::Terminate);
@@ -425,6 +441,8 @@ struct Loop {
     if (events.onRun) events.onRun();
     SceneEndRunEvent();
     FollowTextInput();
+    if (releaseAfterRun_) InputReleaseAll();
+    releaseAfterRun_ = false;
   }
 
   // SDL's text input (and with it an input method's window) is on only while the game wants text.
@@ -442,6 +460,8 @@ struct Loop {
   void DecodeAhead(Uint64 due, Uint64 frequency, uint64_t n);
   bool allDecoded_ = false;
   bool textInputOn_ = false;
+  bool releaseAfterRun_ = false;  // keys made held for one run event only
+  bool altBeforePump_ = false;
 };
 
 void SleepUntil(Uint64 counter, Uint64 frequency) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real game under Xvfb with a window manager. The boss key in full screen during a game restarts
 # the program minimised: its new window is iconic, shows no frame and opens no sound until the
-# player brings it up; then the game goes on where it stood, in full screen. A restart record that
-# asks for a minimised start in a window does the same and comes back as a window.
+# player brings it up; then the game goes on where it stood, in full screen. Alt+Tab, whose Tab the
+# window manager takes, does the same. A restart record that asks for a minimised start in a window
+# does the same and comes back as a window.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/desktop.sh"
@@ -65,6 +66,25 @@ geometry=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{prin
 log_mark "pause"
 xdotool key p
 wait_log "state 12$"
+stop_game
+
+# Alt+Tab in full screen, with another window to switch to: the window manager keeps the Tab for
+# itself and gives that window the focus; the game hides the same way, paused.
+fresh_game
+write_settings 00
+rm -f "$work/host.log" "$work/audio.raw"
+xmessage -geometry +0+0 "another window" >/dev/null 2>&1 &
+desktop_pids+=("$!")
+xdotool search --sync --name '^xmessage$' >/dev/null
+start_game
+wait_log "first frame shown"
+wmctrl -i -a "$(game_window)"
+press_until Return "state 2$"
+sleep 1
+log_mark "alt tab"
+xdotool keydown alt key Tab keyup alt
+wait_log "shown minimised"
+expect_hidden_until_activated 12
 stop_game
 
 # In a window: a restart record asking for a minimised start, at the main menu.

@@ -72,7 +72,11 @@ wait_log() {
   fail "no '$1' in the host log: $(tr '\n' '|' <"$work/host.log")"
 }
 
-lines_since_mark() { awk '/^test /{n=0; delete l; next} {l[++n]=$0} END{for(i=1;i<=n;i++) print l[i]}' "$work/host.log"; }
+# lines_since_mark: the game's lines of the host log after the last mark (none before the log exists).
+lines_since_mark() {
+  [ -f "$work/host.log" ] || return 0
+  awk '/^test /{n=0; delete l; next} {l[++n]=$0} END{for(i=1;i<=n;i++) print l[i]}' "$work/host.log"
+}
 
 # press_until KEY PATTERN: presses KEY every half second until the host log shows PATTERN.
 press_until() {
