@@ -1,6 +1,7 @@
 #include "core/MikText.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,23 @@ bool TypedByte(char32_t code, char& out) {
   return false;
 }
 
+bool IsCombiningMark(char32_t code) {
+  return (code >= 0x0300 && code <= 0x036F) || (code >= 0x1AB0 && code <= 0x1AFF) ||
+         (code >= 0x1DC0 && code <= 0x1DFF) || (code >= 0x20D0 && code <= 0x20FF) ||
+         (code >= 0xFE20 && code <= 0xFE2F);
+}
+
+// A letter and one combining mark that together are a letter of the code: й and ё (and their
+// capitals) written in two parts. 0 for any other pair: a character the code does not have.
+char32_t Composed(char32_t letter, char32_t mark) {
+  constexpr char32_t kBreve = 0x0306, kDiaeresis = 0x0308;
+  if (mark == kBreve && letter == U'и') return U'й';
+  if (mark == kBreve && letter == U'И') return U'Й';
+  if (mark == kDiaeresis && letter == U'е') return U'ё';
+  if (mark == kDiaeresis && letter == U'Е') return U'Ё';
+  return 0;
+}
+
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -87,11 +105,19 @@ std::string MikText(std::string_view utf8) {
 }
 
 std::string MikFromTyped(std::string_view utf8) {
-  std::string out;
+  std::vector<char32_t> codes;
   char32_t code = 0;
-  char byte = 0;
   for (size_t i = 0; i < utf8.size();)
-    if (NextStrictCodePoint(utf8, i, code) && TypedByte(code, byte)) out += byte;
+    if (NextStrictCodePoint(utf8, i, code)) codes.push_back(code);
+  std::string out;
+  char byte = 0;
+  for (size_t k = 0; k < codes.size(); ++k) {
+    size_t marks = 0;
+    while (k + 1 + marks < codes.size() && IsCombiningMark(codes[k + 1 + marks])) ++marks;
+    const char32_t letter = marks == 1 ? Composed(codes[k], codes[k + 1]) : marks == 0 ? codes[k] : 0;
+    if (letter != 0 && TypedByte(letter, byte)) out += byte;
+    k += marks;
+  }
   return out;
 }
 

@@ -375,9 +375,10 @@ struct Loop {
   // Keys let go while another window has the focus must not stay held. Alt held as the focus goes
   // is Alt+Tab whose Tab the window manager kept for itself: the game gets both held for its next
   // run event, as it would have without a window manager, and then neither. (SDL lets go of the
-  // keys itself just before it says the focus went, in the same batch of events.)
+  // keys itself just before it says the focus went, in the same batch of events: what counts is
+  // Alt held at the start of the batch or pressed within it.)
   void LetGoOfKeys() {
-    const bool alt = altBeforePump_ || AltHeld();
+    const bool alt = altInPump_ || AltHeld();
     InputReleaseAll();
     if (!alt) return;
     InputKey(kDikLeftAlt, true, false);
@@ -396,6 +397,7 @@ struct Loop {
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat) InputKey(DirectInputCode(e.key.keysym.scancode), true, false);
+        altInPump_ = altInPump_ || AltHeld();
         break;
       case SDL_KEYUP:
         InputKey(DirectInputCode(e.key.keysym.scancode), false, false);
@@ -430,7 +432,7 @@ struct Loop {
   static bool AltHeld() { return iKeyDown(kDikLeftAlt) || iKeyDown(kDikRightAlt); }
 
   void Pump() {
-    altBeforePump_ = AltHeld();
+    altInPump_ = AltHeld();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     if (g_terminate.exchange(0)) Deliver(WindowEvent::Terminate);
@@ -461,7 +463,7 @@ struct Loop {
   bool allDecoded_ = false;
   bool textInputOn_ = false;
   bool releaseAfterRun_ = false;  // keys made held for one run event only
-  bool altBeforePump_ = false;
+  bool altInPump_ = false;
 };
 
 void SleepUntil(Uint64 counter, Uint64 frequency) {

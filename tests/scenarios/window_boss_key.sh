@@ -82,7 +82,11 @@ wmctrl -i -a "$(game_window)"
 press_until Return "state 2$"
 sleep 1
 log_mark "alt tab"
-xdotool keydown alt key Tab keyup alt
+xdotool keydown alt
+sleep 0.3
+xdotool key Tab
+sleep 0.3
+xdotool keyup alt
 wait_log "shown minimised"
 expect_hidden_until_activated 12
 stop_game

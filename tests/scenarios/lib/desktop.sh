@@ -33,10 +33,19 @@ start_desktop() {
   for i in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$work/display")"
-  openbox >"$work/openbox.log" 2>&1 &
-  desktop_pids+=("$!")
-  for i in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
+  for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
+  local attempt
+  for attempt in 1 2 3; do
+    openbox >"$work/openbox.log" 2>&1 &
+    desktop_pids+=("$!")
+    for i in $(seq 100); do
+      wmctrl -m >/dev/null 2>&1 && return 0
+      kill -0 "${desktop_pids[-1]}" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  fail "openbox did not start on $DISPLAY: $(cat "$work/openbox.log")"
 }
 
 # start_game: the real game, copied beside a fresh game folder's data, with its host log in
