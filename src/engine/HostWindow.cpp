@@ -655,10 +655,6 @@ bool OpenDisplay() {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 const char* HostLogFile() {
   static const char* file = SDL_getenv("TUMBLEWICK_HOST_LOG");
   return file && *file ? file : nullptr;
