@@ -15,6 +15,8 @@ PACKAGES=(
   libxml2-utils
   libpq-dev postgresql
   xvfb xauth
+  # the real game's window tests: a window manager, and what drives and inspects it
+  openbox xdotool wmctrl x11-utils x11-xkb-utils
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
 )

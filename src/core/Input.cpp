@@ -1,6 +1,7 @@
 #include "core/Input.h"
 
 #include "core/Globals.h"
+#include "core/MikText.h"
 #include "core/Settings.h"
 #include "engine/Engine.h"
 #include "platform/Platform.h"
@@ -48,23 +49,19 @@ bool PointerPosition(double& x, double& y) {
   return true;
 }
 
-bool TypeIntoField(TShortString10& field, int32_t key, std::string_view keyName, bool shiftHeld) {
-  bool letter = (key >= 16 && key <= 27) || (key >= 30 && key <= 40) || (key >= 44 && key <= 52);
-  if (letter) {
-    if (field.Length >= MaxFieldLength || keyName.empty()) return true;
-    if (!shiftHeld) {
-      field.Chars[field.Length++] = static_cast<uint8_t>(static_cast<uint8_t>(keyName[0]) + 32);
-      return true;
-    }
-    for (char c : keyName) {
-      if (field.Length >= MaxFieldLength) break;
-      field.Chars[field.Length++] = static_cast<uint8_t>(c);
-    }
-    return true;
+bool EditsText(uint8_t state) {
+  return state == gsOptionsCountry || state == gsNameEntryName || state == gsNameEntryCountry;
+}
+
+std::string TypedText() {
+  return MikFromTyped(iTextTyped());
+}
+
+void TypeIntoField(TShortString10& field, std::string_view typed, int32_t key) {
+  if (field.Length > MaxFieldLength) field.Length = MaxFieldLength;  // a damaged file's length
+  for (char c : typed) {
+    if (field.Length >= MaxFieldLength) break;
+    field.Chars[field.Length++] = static_cast<uint8_t>(c);
   }
-  if (key == keyBackspace) {
-    if (field.Length > 0) --field.Length;
-    return true;
-  }
-  return false;
+  if (key == keyBackspace && field.Length > 0) --field.Length;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/GameState.h"
@@ -49,7 +50,13 @@ struct TArea {
 // is outside the window or over the bars around the picture: then nothing moves or is selected.
 bool PointerPosition(double& x, double& y);
 
-// Typing into a text field of at most 10 characters: a letter key (16..27, 30..40, 44..52) appends
-// its name with Shift held, else the name's first byte + 32 (the small letter); Backspace removes the
-// last character. Returns true when the key was a letter or Backspace.
-bool TypeIntoField(TShortString10& field, int32_t key, std::string_view keyName, bool shiftHeld);
+// True in the states whose text field is being typed into (the options' country, the name entry's
+// name and country): the game has the engine's text input on only then.
+bool EditsText(uint8_t state);
+
+// What the keyboard layout typed this frame, as the MIK bytes a field takes (MikFromTyped).
+std::string TypedText();
+
+// Typing into a text field of at most 10 characters: the typed bytes are appended while the field
+// has room, then Backspace (key) removes the last character.
+void TypeIntoField(TShortString10& field, std::string_view typed, int32_t key);

@@ -34,4 +34,5 @@ void SetActiveBackend(Backend* backend);
 void InputKey(int32_t code, bool down, bool pad);
 void InputPointer(float x, float y);  // 0..1 from the left and top of the logical screen
 void InputButton(bool down);
+void InputText(const char* utf8);  // typed text, kept while text input is on
 void InputReleaseAll();

@@ -112,6 +112,12 @@ float iMouseX();  // 0..1 from the left of the logical screen
 float iMouseY();  // 0..1 from the top
 int32_t iMouseButtonClick(int32_t button);
 void iMouseReset(const Vector2& location);
+// Text input, for the fields the player types into. While it is on, the characters the player's
+// keyboard layout types are collected; iTextTyped gives those typed since the previous run event
+// (UTF-8), for the whole of the run event. While it is off nothing is collected, no input method
+// window opens, and keys are only keys.
+void iTextInputEnable(int32_t enable);
+const char* iTextTyped();
 
 // System. Escape ends the engine only after iEscEnable(1).
 double iSystemTimer();  // seconds

@@ -40,12 +40,19 @@ enum class WindowEvent {
 int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
                       const std::function<void(WindowEvent)>& onWindowEvent);
 
+// With TUMBLEWICK_HOST_LOG naming a file, the SDL backend appends a line there for each step of the
+// window's life ("PID shown minimised", "PID activated", "PID full screen", "PID first frame shown"),
+// and the game may add its own: how a test sees from outside what the window did, in what order.
+void EngineHostLog(const char* what);
+bool EngineHostLogging();
+
 // Headless backend: no window, no audio device, fixed clock (frame f at tick f*40/3 ms).
 struct ScriptedEvent {
-  enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Window } kind;
+  enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Window, Text } kind;
   int32_t code = 0;    // key code (DirectInput) for key events
   float x = 0, y = 0;  // world units for MouseMove
   WindowEvent window = WindowEvent::Close;
+  std::string text{};  // what a keyboard layout typed, as UTF-8 bytes (any bytes), for Text
 };
 
 class HeadlessHost {

@@ -131,6 +131,9 @@ void HeadlessHost::Frame(const std::vector<ScriptedEvent>& input,
         if (e.window == WindowEvent::Restore) b.state = WindowState::Normal;
         Deliver(e.window, onWindowEvent);
         break;
+      case ScriptedEvent::Text:
+        InputText(e.text.c_str());
+        break;
     }
   }
   SceneBeginRunEvent();

@@ -24,6 +24,7 @@
 #include "engine/EngineDebug.h"
 #include "engine/FrameLead.h"
 #include "engine/Host.h"
+#include "engine/HostX11.h"
 #include "engine/KeyMap.h"
 #include "engine/Measure.h"
 #include "engine/WindowFit.h"
@@ -92,7 +93,11 @@ class Gamepads {
 class WindowBackend : public Backend {
  public:
   WindowBackend(SDL_Window* window, SDL_Renderer* renderer, const HostConfig& config)
-      : window_(window), renderer_(renderer), fullScreen_(config.fullScreen) {
+      : window_(window),
+        renderer_(renderer),
+        fullScreen_(config.fullScreen),
+        awaitingActivation_(config.startMinimised),
+        fullScreenPending_(config.fullScreen && config.startMinimised) {
     if (renderer_) {
       scene_ = std::make_unique<SceneRenderer>(renderer_, true);
       SDL_RendererInfo info;
@@ -119,7 +124,7 @@ class WindowBackend : public Backend {
   void HideSystemPointer(bool hide) override { SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE); }
   WindowState State() override {
     Uint32 flags = SDL_GetWindowFlags(window_);
-    if (flags & SDL_WINDOW_MINIMIZED) return WindowState::Minimised;
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return WindowState::Minimised;
     return flags & SDL_WINDOW_MAXIMIZED ? WindowState::Maximised : WindowState::Normal;
   }
   void Minimise() override { SDL_MinimizeWindow(window_); }
@@ -138,10 +143,25 @@ class WindowBackend : public Backend {
   bool Screenshot(const std::string& pngFile) override;
   bool DrawsOnCpu() const { return !renderer_; }
 
+  // The first activation of a window that started minimised: from now on it shows pictures, and a
+  // full-screen window, made as a window so that it could start minimised, becomes full screen.
+  void Activated() {
+    if (!awaitingActivation_) return;
+    awaitingActivation_ = false;
+    EngineHostLog("activated");
+    if (fullScreenPending_) {
+      fullScreenPending_ = false;
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      EngineHostLog("full screen");
+    }
+  }
+
   // Draws the next picture without showing it yet (the scene, or only `sprite`); false when there
-  // is nothing to show (the window is minimised or hidden, or has no surface).
+  // is nothing to show (the window is minimised or hidden, has no surface, or started minimised
+  // and was not yet brought up).
   bool Prepare(int32_t sprite = 0) {
     prepared_ = false;
+    if (awaitingActivation_) return false;
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return false;
     prepared_ = renderer_ ? DrawWithRenderer(sprite) : DrawOnCanvas(sprite);
     return prepared_;
@@ -159,6 +179,7 @@ class WindowBackend : public Backend {
     if (g_startupSeconds == 0) {
       g_startupSeconds =
           double(SDL_GetPerformanceCounter() - g_hostBegin) / double(SDL_GetPerformanceFrequency());
+      EngineHostLog("first frame shown");
       EngineAudioOpenInBackground();  // while the game loads the rest
     }
     if (g_presentHook) g_presentHook();
@@ -282,6 +303,8 @@ class WindowBackend : public Backend {
   bool accelerated_ = false;
   bool prepared_ = false;  // a drawn picture waits to be shown
   bool fullScreen_;
+  bool awaitingActivation_;  // started minimised and not yet brought up: nothing is shown
+  bool fullScreenPending_;   // made as a window to start minimised; full screen once brought up
   std::unique_ptr<SceneRenderer> scene_;
 };
 
@@ -337,15 +360,30 @@ struct Loop {
         Deliver(WindowEvent::Restore);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
+        backend.Activated();
         Deliver(WindowEvent::Activate);
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        InputReleaseAll();  // keys let go while another window has the focus must not stay held
+        LetGoOfKeys();
         Deliver(WindowEvent::Deactivate);
         break;
       default:
         break;
     }
+  }
+
+  // Keys let go while another window has the focus must not stay held. Alt held as the focus goes
+  // is Alt+Tab whose Tab the window manager kept for itself: the game gets both held for its next
+  // run event, as it would have without a window manager, and then neither. (SDL lets go of the
+  // keys itself just before it says the focus went, in the same batch of events: what counts is
+  // Alt held at the start of the batch or pressed within it.)
+  void LetGoOfKeys() {
+    const bool alt = altInPump_ || AltHeld();
+    InputReleaseAll();
+    if (!alt) return;
+    InputKey(kDikLeftAlt, true, false);
+    InputKey(kDikTab, true, false);
+    releaseAfterRun_ = true;
   }
 
   void Handle(const SDL_Event& e) {
@@ -359,9 +397,13 @@ struct Loop {
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat) InputKey(DirectInputCode(e.key.keysym.scancode), true, false);
+        altInPump_ = altInPump_ || AltHeld();
         break;
       case SDL_KEYUP:
         InputKey(DirectInputCode(e.key.keysym.scancode), false, false);
+        break;
+      case SDL_TEXTINPUT:
+        InputText(e.text.text);
         break;
       case SDL_MOUSEMOTION:
         backend.ToPicture(float(e.motion.x), float(e.motion.y), x, y);
@@ -387,7 +429,10 @@ struct Loop {
     }
   }
 
+  static bool AltHeld() { return iKeyDown(kDikLeftAlt) || iKeyDown(kDikRightAlt); }
+
   void Pump() {
+    altInPump_ = AltHeld();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     if (g_terminate.exchange(0)) Deliver(WindowEvent::Terminate);
@@ -397,11 +442,28 @@ struct Loop {
     SceneBeginRunEvent();
     if (events.onRun) events.onRun();
     SceneEndRunEvent();
+    FollowTextInput();
+    if (releaseAfterRun_) InputReleaseAll();
+    releaseAfterRun_ = false;
+  }
+
+  // SDL's text input (and with it an input method's window) is on only while the game wants text.
+  void FollowTextInput() {
+    const bool wanted = TheScene().input.textOn;
+    if (wanted == textInputOn_) return;
+    textInputOn_ = wanted;
+    if (wanted)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
   }
 
   void Run();
   void DecodeAhead(Uint64 due, Uint64 frequency, uint64_t n);
   bool allDecoded_ = false;
+  bool textInputOn_ = false;
+  bool releaseAfterRun_ = false;  // keys made held for one run event only
+  bool altInPump_ = false;
 };
 
 void SleepUntil(Uint64 counter, Uint64 frequency) {
@@ -593,7 +655,25 @@ bool OpenDisplay() {
   return true;
 }
 
+const char* HostLogFile() {
+  static const char* file = SDL_getenv("TUMBLEWICK_HOST_LOG");
+  return file && *file ? file : nullptr;
+}
+
 }  // namespace
+
+bool EngineHostLogging() {
+  return HostLogFile() != nullptr;
+}
+
+void EngineHostLog(const char* what) {
+  const char* file = HostLogFile();
+  if (!file) return;
+  std::FILE* out = std::fopen(file, "a");
+  if (!out) return;
+  std::fprintf(out, "%ld %s\n", long(getpid()), what);
+  std::fclose(out);
+}
 
 void EngineSetPresentHook(void (*hook)()) {
   g_presentHook = hook;
@@ -614,10 +694,16 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
   // One window, made once at its size and hidden until its renderer is ready, so that nothing
   // flickers and no window is made twice. In a window it is as large as the desktop allows in whole
   // multiples of the picture; the player may resize it, and the picture is scaled to fit with bars.
+  // A window that starts minimised is made as a window in either mode and goes full screen when
+  // it is first brought up (a full-screen window would be mapped full screen at once). On X11 SDL
+  // cannot make it minimised (the window manager maps it normal): it is made hidden and mapped
+  // iconic here; elsewhere SDL makes it minimised.
   const RendererChoice choice = ChooseRenderer();
+  const bool fullScreenNow = config.fullScreen && !config.startMinimised;
+  const bool mapIconic = config.startMinimised && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | choice.windowFlags |
-                 (config.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE) |
-                 (config.startMinimised ? SDL_WINDOW_MINIMIZED : SDL_WINDOW_HIDDEN);
+                 (fullScreenNow ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE) |
+                 (config.startMinimised && !mapIconic ? SDL_WINDOW_MINIMIZED : SDL_WINDOW_HIDDEN);
   SDL_Rect usable{0, 0, kScreenW, kScreenH};
   const int factor = !config.fullScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0
                          ? WindowFactor(usable.w, usable.h)
@@ -625,6 +711,7 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
   SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         kScreenW * factor, kScreenH * factor, flags);
   if (window) SDL_SetWindowMinimumSize(window, kScreenW / 4, kScreenH / 4);
+  SDL_StopTextInput();  // SDL starts with it on; the game turns it on for its text fields
   SDL_Renderer* renderer = window ? CreateRenderer(window, choice) : nullptr;
   if (!window || (!renderer && !SDL_GetWindowSurface(window))) {
     std::fprintf(stderr, "tumblewick: cannot open the window (%s)\n", SDL_GetError());
@@ -632,7 +719,16 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 1;
   }
-  if (!config.startMinimised) SDL_ShowWindow(window);
+  if (!config.startMinimised) {
+    SDL_ShowWindow(window);
+    EngineHostLog(config.fullScreen ? "shown full screen" : "shown in a window");
+  } else if (!mapIconic || MapWindowIconic(window)) {
+    EngineHostLog("shown minimised");
+  } else {
+    SDL_ShowWindow(window);
+    SDL_MinimizeWindow(window);
+    EngineHostLog("shown, then minimised");
+  }
   Scene& scene = TheScene();
   scene.headless = false;
   scene.clock = ClockMode::Real;

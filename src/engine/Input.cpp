@@ -53,6 +53,14 @@ void InputButton(bool down) {
   in.mouseDown = down;
 }
 
+// A frame's typed text is bounded: no layout or input method types this much in 13 ms.
+void InputText(const char* utf8) {
+  constexpr size_t kMostPerFrame = 256;
+  InputState& in = TheScene().input;
+  if (!in.textOn || !utf8) return;
+  for (; *utf8 && in.typing.size() < kMostPerFrame; ++utf8) in.typing += *utf8;
+}
+
 void InputReleaseAll() {
   InputState& in = TheScene().input;
   in.keyboard.fill(0);
@@ -77,6 +85,16 @@ float iMouseY() {
 
 int32_t iMouseButtonClick(int32_t button) {
   return button == 0 && TheScene().input.mouseClicked ? 1 : 0;
+}
+
+void iTextInputEnable(int32_t enable) {
+  InputState& in = TheScene().input;
+  in.textOn = enable != 0;
+  if (!in.textOn) in.typing.clear();
+}
+
+const char* iTextTyped() {
+  return TheScene().input.typed.c_str();
 }
 
 void iMouseReset(const Vector2& location) {

@@ -9,3 +9,4 @@ int32_t DirectInputCode(int scancode);
 int32_t GamepadButtonCode(int button);
 
 constexpr int32_t kDikUp = 200, kDikDown = 208, kDikLeft = 203, kDikRight = 205, kDikEscape = 1;
+constexpr int32_t kDikTab = 15, kDikLeftAlt = 56, kDikRightAlt = 184;

@@ -57,6 +57,8 @@ void SceneBeginRunEvent() {
   in.pressed.fill(0);
   in.mouseClicked = in.mousePressed;
   in.mousePressed = false;
+  in.typed.swap(in.typing);
+  in.typing.clear();
   s.soundsStarted.clear();
 }
 

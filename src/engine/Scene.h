@@ -117,6 +117,9 @@ struct InputState {
   std::array<uint8_t, 256> clicked{};   // pressed before this run event
   float mouseX = 0.5f, mouseY = 0.5f;   // 0..1 over the logical screen
   bool mouseDown = false, mousePressed = false, mouseClicked = false;
+  bool textOn = false;  // text input wanted: a field is being typed into
+  std::string typing;   // text typed since the last run event (UTF-8)
+  std::string typed;    // text typed before this run event
 };
 
 struct Scene {

@@ -1,5 +1,5 @@
-// Key names: the text shown for a key code (DirectInput scan code); the letters stand where they are
-// on a Russian keyboard, so typing a key gives its letter. And the short text fields of the menus.
+// Key names: the text shown for a key code (DirectInput scan code), as the options name the boss
+// key; the letters stand where they are on a Russian keyboard. And the short text fields of the menus.
 #pragma once
 
 #include <cstdint>

@@ -209,7 +209,7 @@ void TOptMenu::HandleChoosingKeys() {
 void TOptMenu::HandleCountryKeys() {
   if (Pressed(keyEscape)) return Cancel();
   int32_t key = FirstPressedKey();
-  TypeIntoField(SettingsCopy.Country, key, KeyName(uint16_t(key)), HeldModifiers() & modShift);
+  TypeIntoField(SettingsCopy.Country, TypedText(), key);
   if (key == keyUp || key == keyDown) LeaveField();
   if (key == keyEnter) GameState = gsOptions;
 }

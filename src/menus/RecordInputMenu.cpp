@@ -127,8 +127,7 @@ void TRecordInputMenu::HandleKeys() {
     return;
   }
   int32_t key = FirstPressedKey();
-  TypeIntoField(state == gsNameEntryName ? FName : FCountry, key, KeyName(uint16_t(key)),
-                HeldModifiers() & modShift);
+  TypeIntoField(state == gsNameEntryName ? FName : FCountry, TypedText(), key);
   if (key == keyEnter) GameState = gsNameEntry;
 }
 

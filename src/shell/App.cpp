@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/Globals.h"
+#include "core/Input.h"
 #include "core/SafeFile.h"
 #include "core/Settings.h"
 #include "engine/Engine.h"
@@ -105,6 +107,14 @@ void HandleWindowEvent(WindowEvent event) {
   }
 }
 
+// For tests that watch the real game from outside: each new state goes to the host's log.
+void LogStateChange() {
+  static int logged = -1;
+  if (!EngineHostLogging() || GameState == logged) return;
+  logged = GameState;
+  EngineHostLog(("state " + std::to_string(GameState)).c_str());
+}
+
 // Window messages arrive between frames; each is handled whole before the next frame runs.
 void RunPendingWindowEvents() {
   std::vector<WindowEvent> events;
@@ -149,6 +159,10 @@ EngineEvents AppEngineEvents() {
     if (MainForm->Stopping()) return;
     RunScoreOutcome();
     MainForm->ThreeImpactRun();
+    // Text is taken from the keyboard layout only while a field is typed into: elsewhere the
+    // letter keys stay plain keys and no input method window opens over the game.
+    iTextInputEnable(EditsText(GameState) ? 1 : 0);
+    LogStateChange();
   };
   events.onExit = [] { MainForm->ThreeImpactExit(); };
   return events;

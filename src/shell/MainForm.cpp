@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/SimOptions.h"
 #include "engine/Engine.h"
+#include "engine/Host.h"
 #include "game/Game.h"
 #include "game/SavedGame.h"
 #include "menus/ExitMenu.h"
@@ -75,6 +76,7 @@ void TMainForm::FormActivate() {
   if (FWaitingForActivation) {
     FWaitingForActivation = false;
     ThreeImpactInit();
+    EngineHostLog(("resumed state " + std::to_string(GameState)).c_str());
   }
   if (GameState != gsLevelStart) PlayMusic(MenuScene ? "1" : "2");
 }

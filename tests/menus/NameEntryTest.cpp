@@ -33,16 +33,11 @@ class NameEntryTest : public ShellTest {
     Frames(2);
     Game->SetScore(score);
     CheckNewRecord();
+    Frame();  // the rest of the frame the game-over timer runs in: the name field takes text
   }
 
   void TypeKeys(std::initializer_list<int32_t> keys) {
     for (int32_t key : keys) Press(key);
-  }
-
-  void PressWithShift(int32_t key) {
-    Frame({KeyDown(keyLeftShift)});
-    Frame({KeyDown(key)});
-    Frame({KeyUp(key), KeyUp(keyLeftShift)});
   }
 
   std::string Name() const { return Utf8FromMik(FieldText(RecordInputMenu->FName)); }
@@ -69,16 +64,43 @@ TEST_F(NameEntryTest, AQualifyingScoreOpensTheNameFieldWithTheCountryFromTheSett
   EXPECT_TRUE(IsPrinted("Русь"));
 }
 
-TEST_F(NameEntryTest, TypingTakesLettersOnlySmallOrWithShiftCapital) {
+// The field takes the characters the player's layout types, not the positions of the keys: keys
+// that type nothing add nothing, and of the text only what the font's code holds is kept.
+TEST_F(NameEntryTest, TheFieldTakesWhatTheLayoutTypesUpToTenCharacters) {
+  constexpr int32_t keyB = 48;
   EndGameWith(500);
   TypeKeys({keyF, keyDigit1, 57 /* space */, keyYeru});
-  PressWithShift(keyVe);
-  EXPECT_EQ(Name(), "фыВ");
-  TypeKeys({keyBackspace, keyBackspace, keyBackspace, keyBackspace});  // one more than it holds
   EXPECT_EQ(Name(), "");
-  for (int i = 0; i < 11; ++i) Press(keyA);
-  EXPECT_EQ(Name(), "аааааааааа");
+  Frame({KeyDown(keyB), Typed("b")});
+  Frame({KeyUp(keyB), Typed("ob")});
+  EXPECT_EQ(Name(), "bob");
+  Type("Ёж-7 λ\U0001F600");
+  EXPECT_EQ(Name(), "bobЕж-7 ");
+  EXPECT_EQ(FieldText(RecordInputMenu->FName), "bob\x85\xA6-7 ");
+  Type("xyz");
+  EXPECT_EQ(Name(), "bobЕж-7 xy");
+  EXPECT_EQ(RecordInputMenu->FName.Length, 10);
+  for (int i = 0; i < 11; ++i) Press(keyBackspace);  // one more than it holds
+  EXPECT_EQ(Name(), "");
   EXPECT_EQ(GameState, gsNameEntryName);
+  Press(keyDown);
+  Type("Rus");
+  EXPECT_EQ(Utf8FromMik(FieldText(RecordInputMenu->FCountry)), "Rus");
+}
+
+// Text is taken only while a field is typed into: choosing "OK" or "ОТМЕНА" types nothing.
+TEST_F(NameEntryTest, TextTypedWhileNoFieldIsEditedIsDropped) {
+  EndGameWith(500);
+  Type("ab");
+  Press(keyEnter);
+  ASSERT_EQ(GameState, gsNameEntry);
+  Type("cd");
+  Frame();
+  EXPECT_EQ(Name(), "ab");
+  Press(keyEnter);  // item 1 again: the name field
+  ASSERT_EQ(GameState, gsNameEntryName);
+  Type("e");
+  EXPECT_EQ(Name(), "abe");
 }
 
 TEST_F(NameEntryTest, EnterEndsTheFieldAndTheArrowsFollowTheItems) {
@@ -106,9 +128,9 @@ TEST_F(NameEntryTest, EnterEndsTheFieldAndTheArrowsFollowTheItems) {
 
 TEST_F(NameEntryTest, OkStoresTheRowOnDiskAndAsksToSend) {
   EndGameWith(1001);
-  TypeKeys({keyF, keyYeru});
+  Type("фы");
   Press(keyDown);  // country
-  Press(keyA);
+  Type("а");
   RecordInputMenu->FSelected = 3;
   GameState = gsNameEntry;
   Press(keyEnter);
@@ -198,7 +220,7 @@ TEST_F(NameEntryTest, CancelAndEscapeLeaveTheTableAndReturnToTheMenu) {
   for (bool byClick : {false, true}) {
     FinishGameWith(1001);
     ASSERT_EQ(GameState, gsNameEntryName);
-    Press(keyA);
+    Type("a");
     if (byClick) {
       ClickAt(3, -5.5f);  // "ОТМЕНА"
     } else {

@@ -91,9 +91,9 @@ TEST_F(OptMenuTest, TheCountryTakesTenLettersAndTheArrowsEndItOneItemUp) {
   OpenAt(4);
   Press(keyEnter);
   ASSERT_EQ(GameState, gsOptionsCountry);
-  for (int i = 0; i < 12; ++i) Press(keyVe);
+  for (int i = 0; i < 12; ++i) Type(i % 2 ? "в" : "D");
   Press(keyDigit1);
-  EXPECT_EQ(Utf8FromMik(FieldText(SettingsCopy.Country)), "вввввввввв");
+  EXPECT_EQ(Utf8FromMik(FieldText(SettingsCopy.Country)), "DвDвDвDвDв");
   Press(keyBackspace);
   EXPECT_EQ(SettingsCopy.Country.Length, 9);
   Press(keyDown);

@@ -74,11 +74,8 @@ class SendScoreTest : public ShellTest {
     Press(keyEscape);
     Press(keyEnter);
     ASSERT_EQ(GameState, gsNameEntryName);
-    Frame({KeyDown(42)});
-    Press(16);
-    Frame({KeyUp(42)});
-    Press(17);
-    Press(18);
+    Type("Й");
+    Type("цу");
     Press(keyEnter);
     Press(keyDown);
     Press(keyDown);

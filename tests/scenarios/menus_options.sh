@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 fresh_game
 
 # Main menu item 2 (Down, Enter). Options: Down to sound, Right; three times Down to the boss key,
-# Enter, Shift+F5; Up to the country, Enter, В А, Enter; Down Down to "ПРИМЕНИТЬ", Enter. Then the
+# Enter, Shift+F5; Up to the country, Enter, "в" and "а" typed, Enter; Down Down to "ПРИМЕНИТЬ", Enter. Then the
 # main menu's items 3 and 4, each left with Escape.
 cat >"$work/input.txt" <<'IN'
 240 key 208
@@ -24,8 +24,8 @@ cat >"$work/input.txt" <<'IN'
 266 up 42
 268 key 200
 270 key 28
-272 key 32
-274 key 33
+272 text "в"
+274 text "а"
 276 key 28
 278 key 208
 280 key 208

@@ -50,11 +50,11 @@ cat >"$work/input.txt" <<'IN'
 240 key 28   # new game
 260 key 1    # Escape: leave the game?
 265 key 28   # yes: the name entry
-271 key 16   # й
+271 text "й"
 274 key 28   # end of the name
 277 key 208  # the country field
-280 key 32   # в
-283 key 33   # а
+280 text "в"
+283 text "а"
 286 key 28   # end of the country
 289 key 208  # on "OK"
 292 key 28   # store: the send question

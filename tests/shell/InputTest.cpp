@@ -223,38 +223,38 @@ TEST_F(InputTest, BossKeyWhileCapturingItReturnsToTheOptions) {
   EXPECT_EQ(Settings.BossKey, 88);
 }
 
-TEST(TypeIntoField, LettersBackspaceAndTheTenCharacterLimit) {
-  const std::string ya = "\x9F";  // the capital letter of key 44 in the font's code
+TEST(TypeIntoField, TypedBytesBackspaceAndTheTenCharacterLimit) {
   struct Case {
-    std::string before;
+    std::string before;  // may be longer than a field holds: a damaged file's length byte
+    std::string typed;
     int32_t key;
-    bool shift;
     std::string after;
   } cases[] = {
-      {"", 44, false, "\xBF"},
-      {"AB", 44, true, "AB\x9F"},
-      {"0123456789", 44, false, "0123456789"},
-      {"AB", keyBackspace, false, "A"},
-      {"", keyBackspace, false, ""},
-      {"AB", 2, false, "AB"},
-      {"012345678", 59, true, "012345678"},
+      {"", "\xBF", 256, "\xBF"},
+      {"AB", "cd", 256, "ABcd"},
+      {"AB", "", keyBackspace, "A"},
+      {"AB", "cd", keyBackspace, "ABc"},  // the text of the frame, then Backspace
+      {"", "", keyBackspace, ""},
+      {"0123456789", "x", 256, "0123456789"},
+      {"01234567", "abcd", 256, "01234567ab"},
+      {"AB", "", 44, "AB"},  // a letter key alone types nothing
+      {std::string(12, 'z'), "y", keyBackspace, std::string(9, 'z')},
   };
   for (const Case& c : cases) {
     TShortString10 field{};
     field.Length = static_cast<uint8_t>(c.before.size());
-    std::copy(c.before.begin(), c.before.end(), field.Chars);
-    TypeIntoField(field, c.key, c.key == 59 ? "F1" : ya, c.shift);
+    std::copy_n(c.before.begin(), std::min<size_t>(c.before.size(), 10), field.Chars);
+    TypeIntoField(field, c.typed, c.key);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(field.Chars), field.Length), c.after)
-        << c.before << " " << c.key;
+        << c.before << " + " << c.typed << " " << c.key;
   }
 }
 
-TEST(TypeIntoField, ShiftedNameIsCutToTheField) {
-  TShortString10 field{};
-  field.Length = 9;
-  TypeIntoField(field, 16, "QWE", true);
-  EXPECT_EQ(field.Length, 10);
-  EXPECT_EQ(field.Chars[9], 'Q');
+TEST(EditsText, OnlyTheCountryNameAndNameEntryCountryStates) {
+  for (int state = 0; state < 256; ++state) {
+    const bool edits = state == gsOptionsCountry || state == gsNameEntryName || state == gsNameEntryCountry;
+    EXPECT_EQ(EditsText(uint8_t(state)), edits) << state;
+  }
 }
 
 }  // namespace

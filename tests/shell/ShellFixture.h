@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "SceneQuery.h"
-#include "helpers/GameFolder.h"
 #include "core/GameState.h"
 #include "core/SimOptions.h"
 #include "engine/Engine.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
+#include "helpers/GameFolder.h"
 #include "shell/App.h"
 
 class ShellTest : public ::testing::Test {
@@ -68,6 +68,15 @@ class ShellTest : public ::testing::Test {
   static ScriptedEvent MouseTo(float x, float y) { return {ScriptedEvent::MouseMove, 0, x, y}; }
   static ScriptedEvent MouseDown() { return {ScriptedEvent::MouseDown}; }
   static ScriptedEvent MouseUp() { return {ScriptedEvent::MouseUp}; }
+  // What the keyboard layout types (UTF-8, or any bytes), as a window's text event brings it.
+  static ScriptedEvent Typed(const std::string& text) {
+    ScriptedEvent event{ScriptedEvent::Text};
+    event.text = text;
+    return event;
+  }
+
+  // Text typed during one frame.
+  void Type(const std::string& text) { Frame({Typed(text)}); }
 
   // A key pressed during one frame and released before the next.
   void Press(int32_t code) {

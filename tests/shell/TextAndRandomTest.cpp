@@ -1,12 +1,58 @@
 // The font's text code and the game's random generator.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/MikText.h"
 #include "core/Random.h"
 
 namespace {
+
+// What a keyboard layout types becomes the bytes a name field takes; anything else adds nothing.
+TEST(MikFromTyped, TakesLettersDigitsBlankAndHyphenOfEveryLayout) {
+  struct Case {
+    const char* what;
+    std::string utf8;
+    std::string mik;
+  } cases[] = {
+      {"Latin", "Bob azAZ", "Bob azAZ"},
+      {"digits, blank, hyphen", "0-9 5", "0-9 5"},
+      {"Cyrillic capitals", "АБЮЯ", "\x80\x81\x9E\x9F"},
+      {"Cyrillic small letters", "абюя", "\xA0\xA1\xBE\xBF"},
+      {"Ё and ё as Е and е", "Ёё", "\x85\xA5"},
+      {"punctuation and symbols", "!?.,_@#|<>'\"\\", ""},
+      {"control characters", "\t\n\r\x7F\x1B", ""},
+      {"Greek, accented Latin, CJK, an emoji", "λΩéÄ中\U0001F600", ""},
+      {"a letter with a combining accent is a character the code lacks", "e\u0301x", "x"},
+      {"й and Ё written as a letter and a combining mark", "и\u0306И\u0306е\u0308Е\u0308",
+       "\xA9\x89\xA5\x85"},
+      {"й with a second mark", "и\u0306\u0301b", "b"},
+      {"a mark alone", "\u0306a", "a"},
+      {"Cyrillic outside the alphabet", "ЄїЀѐ", ""},
+      {"the Euro sign and a no-break space", "\u20AC\u00A0", ""},
+      {"stray continuation bytes",
+       "a\x80\xBF"
+       "b",
+       "ab"},
+      {"a lead byte cut off at the end", "ab\xD0", "ab"},
+      {"a lead byte before an ASCII letter", "\xD0z", "z"},
+      {"overlong forms of 'A' and '/'", "\xC1\x81\xC0\xAF\xE0\x80\xAF", ""},
+      {"an overlong Cyrillic letter", "\xE0\x90\x90", ""},
+      {"surrogates and beyond U+10FFFF", "\xED\xA0\x80\xF4\x90\x80\x80\xF8\x88\x80\x80\x80", ""},
+      {"bytes that never start UTF-8", "\xFE\xFFq", "q"},
+      {"a NUL byte", std::string("a\0b", 3), "ab"},
+      {"several characters of one event", "Ива-7 x", "\x88\xA2\xA0-7 x"},
+      {"nothing", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MikFromTyped(c.utf8), c.mik) << c.what;
+}
+
+// Every byte the game prints or stores survives the way back through the score server's decoding.
+TEST(MikFromTyped, WhatItGivesReadsBackAsTheTypedText) {
+  const std::string typed = "Bob-42 Ёлка Ян";
+  EXPECT_EQ(Utf8FromMik(MikFromTyped(typed)), "Bob-42 Елка Ян");
+}
 
 TEST(MikText, ConvertsCyrillicAndKeepsAscii) {
   struct Case {

@@ -73,6 +73,25 @@ TEST(InputScript, WindowEventNames) {
   }
 }
 
+// Typed text comes as it is written between the quotes, blanks and '#' included; escapes give a
+// quote, a backslash and any byte (malformed UTF-8 for the game to refuse).
+TEST(InputScript, TextLinesKeepTheirTextWhole) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"1 text \"bob\"", "bob"},
+      {"1 text \"Bob Ёж #1\"  # a comment after it", "Bob Ёж #1"},
+      {"1   text   \"\"", ""},
+      {"1 text \"say \\\"hi\\\" \\\\ \\xD0\\x9f\\xff\"", std::string("say \"hi\" \\ \xD0\x9F\xFF")},
+  };
+  for (const auto& [line, expected] : cases) {
+    const InputScript script = Parsed(line);
+    ASSERT_EQ(script.EventsFor(1).size(), 1u) << line;
+    EXPECT_EQ(script.EventsFor(1)[0].kind, ScriptedEvent::Text) << line;
+    EXPECT_EQ(script.EventsFor(1)[0].text, expected) << line;
+    EXPECT_TRUE(script.EventsFor(2).empty()) << line;
+  }
+  EXPECT_TRUE(Parsed("#5 text \"x\"\n").EventsFor(5).empty());
+}
+
 TEST(InputScript, CommentsBlankLinesAndOrder) {
   // Lines out of frame order; a release is applied before the frame's own events.
   const InputScript script = Parsed(
@@ -112,6 +131,13 @@ TEST(InputScript, MalformedLinesNameTheLine) {
       {"5 click 1", "takes 0"},
       {"5 window explode", "unknown window event 'explode'"},
       {"5 window", "takes 1"},
+      {"5 text", "one quoted text"},
+      {"5 text Bob", "one quoted text"},
+      {"5 text \"Bob", "one quoted text"},
+      {"5 text \"Bob\" \"Ann\"", "one quoted text"},
+      {"5 text \"a\\q\"", "unknown escape"},
+      {"5 text \"a\\x4\"", "unknown escape"},
+      {"0 text \"a\"", "frame number"},
   };
   for (const auto& [line, message] : cases) {
     InputScript script;

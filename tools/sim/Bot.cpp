@@ -26,6 +26,10 @@ constexpr int32_t kKeyF12 = 88;
 // The letter keys of the name and country fields.
 constexpr int32_t kLetterKeys[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 30, 31, 32, 33, 34,
                                    35, 36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 49, 50, 51, 52};
+// What a key of those types on one layout or another: letters, digits, a blank and a hyphen the
+// fields take, and characters they do not (Greek, an emoji, a cut-off UTF-8 sequence).
+constexpr const char* kTypedTexts[] = {"a", "Z", "q", "7", " ",          "-",   "й",
+                                       "Ж", "ё", "Ё", "λ", "\U0001F600", "\xD0"};
 
 // Level lists: four fixed platforms and the two columns' nine; a walker per
 // generated platform at most; up to three diamonds on each and the five specials; one raven; at
@@ -239,7 +243,12 @@ void TBot::Options() {
 void TBot::TypeLetters(int most) {
   const int count = Uniform(0, most);
   if (count > 0 && Chance(0.3)) Tap(keyLeftShift);
-  for (int i = 0; i < count; ++i) Tap(kLetterKeys[Uniform(0, int(std::size(kLetterKeys)) - 1)]);
+  for (int i = 0; i < count; ++i) {
+    Tap(kLetterKeys[Uniform(0, int(std::size(kLetterKeys)) - 1)]);
+    ScriptedEvent typed{ScriptedEvent::Text};
+    typed.text = kTypedTexts[Uniform(0, int(std::size(kTypedTexts)) - 1)];
+    FEvents.push_back(typed);
+  }
   if (Chance(0.1)) Tap(keyBackspace);
 }
 

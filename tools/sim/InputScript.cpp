@@ -23,6 +23,42 @@ ScriptedEvent Event(ScriptedEvent::Kind kind) {
   return event;
 }
 
+// The quoted text of a `text` line, from its opening quote at line[at] to the closing one, after
+// which only a comment may follow.
+bool ParseQuotedText(const std::string& line, size_t at, std::string& text, std::string& error) {
+  error = "'text' takes one quoted text, as in 12 text \"Bob\"";
+  if (at >= line.size() || line[at] != '"') return false;
+  auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  text.clear();
+  size_t i = at + 1;
+  for (; i < line.size() && line[i] != '"'; ++i) {
+    if (line[i] != '\\') {
+      text += line[i];
+      continue;
+    }
+    if (++i >= line.size()) return false;
+    if (line[i] == '"' || line[i] == '\\') {
+      text += line[i];
+    } else if (line[i] == 'x' && i + 2 < line.size() && hex(line[i + 1]) >= 0 && hex(line[i + 2]) >= 0) {
+      text += static_cast<char>(hex(line[i + 1]) * 16 + hex(line[i + 2]));
+      i += 2;
+    } else {
+      error = "unknown escape in the text: \\ \\\" and \\xHH are known";
+      return false;
+    }
+  }
+  if (i >= line.size()) return false;
+  const size_t rest = line.find_first_not_of(" \t\r", i + 1);
+  if (rest != std::string::npos && line[rest] != '#') return false;
+  error.clear();
+  return true;
+}
+
 std::vector<std::string> Tokens(const std::string& line) {
   std::istringstream words(line.substr(0, line.find('#')));
   std::vector<std::string> tokens;
@@ -120,6 +156,22 @@ const std::vector<ScriptedEvent>& InputScript::EventsFor(int64_t frame) const {
 }
 
 bool InputScript::ParseLine(const std::string& line, std::string& error) {
+  // The text of a `text` line may hold blanks and '#': its line is read from its quotes.
+  std::istringstream words(line);
+  std::string frameWord, kindWord;
+  if (words >> frameWord >> kindWord && frameWord.find('#') == std::string::npos && kindWord == "text") {
+    int64_t frame = 0;
+    if (!ParseNumber(frameWord, frame) || frame < 1 || frame == std::numeric_limits<int64_t>::max()) {
+      error = "frame number (1 or more) expected, found '" + frameWord + "'";
+      return false;
+    }
+    words >> std::ws;
+    const std::streamoff at = words.tellg();
+    ScriptedEvent event = Event(ScriptedEvent::Text);
+    if (!ParseQuotedText(line, at < 0 ? line.size() : size_t(at), event.text, error)) return false;
+    FEvents[frame].push_back(event);
+    return true;
+  }
   const std::vector<std::string> tokens = Tokens(line);
   if (tokens.empty()) return true;
   int64_t frame = 0;

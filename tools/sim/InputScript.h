@@ -4,6 +4,8 @@
 //   F mouse X Y    pointer to world units (x -16..16, y -12..12)
 //   F click        left button at the pointer, pressed on F and released before F+1
 //   F window EVENT close, minimise, maximise, restore, activate, deactivate, captiondblclick
+//   F text "TEXT"  what the keyboard layout types (UTF-8), as the game gets it while a field is
+//                  typed into; in the quotes \" is a quote, \\ a backslash and \xHH any byte
 // Frame F (from 1) is the first to see the event.
 #pragma once
 

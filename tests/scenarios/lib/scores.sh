@@ -43,11 +43,9 @@ prepare_send() {
 240 key 28   # new game
 260 key 1    # Escape: leave the game?
 265 key 28   # yes: the name entry
-270 down 42
-271 key 16   # Й
-273 up 42
-275 key 17   # ц
-277 key 18   # у
+271 text "Й"
+275 text "ц"
+277 text "у"
 280 key 28   # end of the name
 283 key 208
 286 key 208  # on "OK"
