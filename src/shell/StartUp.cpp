@@ -214,6 +214,8 @@ void ShowRestoredPictures() {
   if (GameState == gsNameEntry || GameState == gsNameEntryName || GameState == gsNameEntryCountry) {
     ShowGameSprites();
     SendGameSpritesBack();
+    // The game is over: the hero has gone.
+    if (game.FHeroInactive) iSpriteHide(game.FHero.FSprite);
   }
 }
 

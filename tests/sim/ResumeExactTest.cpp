@@ -64,7 +64,7 @@ const TMoment kStillMoments[] = {
     {"quit question", 9, [] { return GameState == gsQuitQuestion; }, true},
     {"name entry", 10, [] { return GameState == gsNameEntryName; }, true},
     {"send question", 11, [] { return GameState == gsSendQuestion; }, true},
-    {"failure notice", 12, [] { return GameState == gsSendFailed; }, true},
+    {"failure notice", 14, [] { return GameState == gsSendFailed; }, true},
 };
 
 class ResumeTest : public InProcessGame, public ::testing::WithParamInterface<TMoment> {
