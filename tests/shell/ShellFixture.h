@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,8 +28,9 @@ class ShellTest : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Dir =
-        fs::temp_directory_path() / (std::string("tw-shell-") + info->test_suite_name() + "-" + info->name());
+    // The process number keeps apart two builds' runs of the same test on one machine.
+    Dir = fs::temp_directory_path() / (std::string("tw-shell-") + info->test_suite_name() + "-" + info->name() +
+                                       "-" + std::to_string(::getpid()));
     MakeGameFolder(Dir);
     SetGameFolder(Dir.string());
     SimSeedSet = true;
