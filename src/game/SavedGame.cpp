@@ -28,8 +28,6 @@ const char* const BonusesFile = "data\\bonuses.dat";
 const char* const EnemiesFile = "data\\enemies.dat";
 // Far more than a scene record of the largest level takes.
 constexpr size_t kMostSceneBytes = 64 * 1024;
-// A frame at 75 frames a second, in ms: a restored animation clock is set for the first frame.
-constexpr int32_t kFrameMs = 13;
 
 constexpr uint8_t kMaxNameLength = 10;
 // Reals the game computes along the same lines as the checks may differ in their last bits.
@@ -450,11 +448,6 @@ void ApplyGameRecord(TGame& game, const TSavedGame& saved) {
   game.FSandclock.Restore(saved.Scene ? saved.Scene->SandclockPhase : 0);
 }
 
-// An animation clock that had run `age` ms when the game was saved.
-int32_t RestoredTick(int32_t age) {
-  return static_cast<int32_t>(GetTickCount()) + kFrameMs - age;
-}
-
 // The clouds come first, as in a new level, so that everything else is drawn in front of them.
 void ApplyClouds(TGame& game, const TSceneRecord& scene) {
   for (const TSceneCloud& saved : scene.Clouds) {
@@ -505,7 +498,7 @@ void ApplyBonusScene(TBonus& bonus, const TSceneBonus& saved) {
     if (saved.Frame == 0) return;
     SwitchPicture(kind.FSprite, kind.FFrames[kind.FFrame], kind.FFrames[saved.Frame]);
     kind.FFrame = saved.Frame;
-    kind.FLastTick = RestoredTick(saved.TickAge);
+    kind.FLastTick = static_cast<int32_t>(RestoredTick(saved.TickAge));
   };
   if (auto* diamond = dynamic_cast<TDiamond*>(&bonus)) {
     animate(*diamond);
@@ -571,8 +564,8 @@ void ApplyRaven(TGame& game, const TSceneRaven& saved, const TSceneRecord& scene
   raven.FFacing = saved.Facing;
   raven.FFrame = saved.Frame;
   raven.FParcelFrame = saved.ParcelFrame;
-  raven.FLastTick = RestoredTick(saved.TickAge);
-  raven.FParcelTick = RestoredTick(saved.ParcelTickAge);
+  raven.FLastTick = static_cast<int32_t>(RestoredTick(saved.TickAge));
+  raven.FParcelTick = static_cast<int32_t>(RestoredTick(saved.ParcelTickAge));
   raven.FX = saved.X;
   raven.FY = saved.Y;
   raven.FParcelX = saved.ParcelX;
@@ -606,7 +599,7 @@ void ApplyBalloons(TGame& game, const TSceneRecord& scene) {
     SwitchPicture(balloon->FSprite, balloon->FFrames[balloon->FFrame],
                   balloon->FFrames[std::min<int>(saved.Frame, 6)]);
     balloon->FFrame = saved.Frame;
-    balloon->FLastTick = RestoredTick(saved.TickAge);
+    balloon->FLastTick = static_cast<int32_t>(RestoredTick(saved.TickAge));
     balloon->FX = saved.X;
     balloon->FY = saved.Y;
     balloon->FTaken = saved.Taken;
@@ -637,7 +630,7 @@ void ApplyHero(THero& hero, const TSavedHero& saved, const TSceneRecord* scene) 
   SwitchPicture(hero.FSprite, shown, hero.ShownPicture());
   hero.Place();
   if (scene == nullptr) return;
-  hero.FLastTick = RestoredTick(scene->HeroTickAge);
+  hero.FLastTick = static_cast<int32_t>(RestoredTick(scene->HeroTickAge));
   hero.FLandOffset = scene->HeroLandOffset;
   hero.FDustTimer = scene->HeroDustTimer;
 }
@@ -666,7 +659,7 @@ void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers, const T
     walker->ShowPose();
     if (scene) {
       const TSceneWalker& more = scene->Walkers[i];
-      walker->FLastTick = RestoredTick(more.TickAge);
+      walker->FLastTick = static_cast<int32_t>(RestoredTick(more.TickAge));
       walker->FReturnTimer = more.ReturnTimer;
       walker->FPuffTimer = more.PuffTimer;
       iSpriteScaleSet(walker->FSprite, Vector2(more.Scale, more.Scale));

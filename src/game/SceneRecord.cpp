@@ -18,14 +18,11 @@ constexpr char kMagic[4] = {'T', 'W', 'S', 'C'};
 constexpr uint16_t kVersion = 1;
 // Every animation steps at most every 250 ms: a longer age behaves like this one.
 constexpr int32_t kLongestTickAge = 1000;
+// A frame at 75 frames a second, in ms.
+constexpr uint32_t kFrameMs = 13;
 // Places and timers the game keeps well inside these bounds; anything outside is a damaged file.
 constexpr double kFarthest = 64;
 constexpr double kLongestTimer = 64;
-
-int32_t TickAge(int32_t lastTick) {
-  const int32_t now = static_cast<int32_t>(GetTickCount());
-  return std::clamp(now - lastTick, 0, kLongestTickAge);
-}
 
 class TWriter {
  public:
@@ -214,6 +211,15 @@ std::vector<THandle> LevelSprites(const TGame& game) {
   }
   for (const auto& balloon : game.FBaloons) sprites.push_back(balloon->FSprite);
   return sprites;
+}
+
+int32_t TickAge(uint32_t lastTick) {
+  // The clock wraps: the difference read as signed is right across the wrap.
+  return std::clamp(static_cast<int32_t>(GetTickCount() - lastTick), 0, kLongestTickAge);
+}
+
+uint32_t RestoredTick(int32_t age) {
+  return GetTickCount() + kFrameMs - static_cast<uint32_t>(age);
 }
 
 uint64_t SavedGameDigest(const TSavedGameBytes& files) {

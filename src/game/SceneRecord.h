@@ -115,6 +115,11 @@ struct TSceneRecord {
 // pictures, the hero, then the level's objects list by list.
 std::vector<THandle> LevelSprites(const TGame& game);
 
+// An animation clock as the record keeps it: the ms since `lastTick`, 0..1000 (every animation steps
+// within 250 ms, so a longer age behaves alike), and back, set for the first frame after the resume.
+int32_t TickAge(uint32_t lastTick);
+uint32_t RestoredTick(int32_t age);
+
 // The digest of the five files that ties a scene record to them.
 uint64_t SavedGameDigest(const TSavedGameBytes& files);
 

@@ -11,19 +11,6 @@
 
 namespace {
 
-// Every animation steps at most every 250 ms: a longer age behaves like this one.
-constexpr int32_t kLongestTickAge = 1000;
-// A frame at 75 frames a second, in ms: a restored animation clock is set for the first frame.
-constexpr int32_t kFrameMs = 13;
-
-int32_t TickAge(uint32_t lastTick) {
-  return static_cast<int32_t>(std::min<uint32_t>(GetTickCount() - lastTick, kLongestTickAge));
-}
-
-uint32_t RestoredTick(int32_t age) {
-  return GetTickCount() + kFrameMs - static_cast<uint32_t>(age);
-}
-
 bool Shown(THandle sprite) {
   return iSpriteShown(sprite) != 0;
 }
