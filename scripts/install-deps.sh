@@ -9,6 +9,8 @@ PACKAGES=(
   # loaded by the game at run time rather than linked (also pulled in by their -dev packages)
   libsdl2-mixer-2.0-0 libcurl4
   libcairo2-dev libfreetype-dev fonts-dejavu-core
+  # msgfmt compiles the translation catalogues at build time; xgettext and msgcmp check them
+  gettext
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libxmp-dev
   libmicrohttpd-dev
   # xmllint reads the score server's Atom feed in its tests

@@ -20,6 +20,12 @@ std::string& Folder() {
   return folder;
 }
 
+// The language's folder, relative to the game folder; empty for none.
+std::string& LanguageFolder() {
+  static std::string folder;
+  return folder;
+}
+
 // Worked out on first use after each change of the game folder.
 std::optional<std::string>& CachedUserFolder() {
   static std::optional<std::string> folder;
@@ -162,7 +168,17 @@ std::string GameFolderOf(const std::string& executableFolder) {
 }
 
 std::string ResolvePath(const std::string& gameName) {
+  const bool absolute = !gameName.empty() && (gameName[0] == '/' || gameName[0] == '\\');
+  if (!absolute && !LanguageFolder().empty()) {
+    std::string own = ResolveUnder(Folder(), LanguageFolder() + "/" + gameName);
+    std::error_code ec;
+    if (fs::exists(own, ec)) return own;
+  }
   return ResolveUnder(Folder(), gameName);
+}
+
+void SetLanguageFolder(const std::string& folder) {
+  LanguageFolder() = folder;
 }
 
 const std::string& UserFolder() {

@@ -15,8 +15,12 @@ const std::string& GameFolder();
 std::string GameFolderOf(const std::string& executableFolder);
 
 // The path on disk for a game file name. A name that does not exist resolves to the path it would
-// have (with the parts that do exist matched), so writers can create it.
+// have (with the parts that do exist matched), so writers can create it. A relative name that
+// exists in the language's folder resolves there.
 std::string ResolvePath(const std::string& gameName);
+// The folder, relative to the game folder, whose files stand in for those of the same relative
+// names ("lang/en": "lang/en/data/Pause.png" for "data\Pause.png"); empty for none.
+void SetLanguageFolder(const std::string& folder);
 
 // The folder of the player's own files: everything the game writes (settings, high scores, the
 // restart record, the saved game) and the files beside them it reads back. That is the game folder

@@ -3,7 +3,7 @@
 #include "core/FormServices.h"
 #include "core/Globals.h"
 #include "core/Input.h"
-#include "core/MikText.h"
+#include "core/Language.h"
 #include "core/Packs.h"
 #include "core/Settings.h"
 #include "menus/KeyName.h"
@@ -19,11 +19,11 @@ constexpr float kUnderlineDrop = 0.001f;
 
 struct TOptTexts {
   std::string Underline = std::string(20, '_');
-  std::string Mode = MikText("Режим:"), Window = MikText("Окно"), Screen = MikText("Экран");
-  std::string Sound = MikText("Звук:"), Music = MikText("Музыка:");
-  std::string On = MikText("Вкл"), Off = MikText("Выкл"), Slash = "/";
-  std::string Country = MikText("Страна: "), BossKey = MikText("Хот клавиша: ");
-  std::string Apply = MikText("ПРИМЕНИТЬ"), Cancel = MikText("ОТМЕНА");
+  std::string Mode = Tr("Режим:"), Window = Tr("Окно"), Screen = Tr("Экран");
+  std::string Sound = Tr("Звук:"), Music = Tr("Музыка:");
+  std::string On = Tr("Вкл"), Off = Tr("Выкл"), Slash = "/";
+  std::string Country = Tr("Страна: "), BossKey = Tr("Хот клавиша: ");
+  std::string Apply = Tr("ПРИМЕНИТЬ"), Cancel = Tr("ОТМЕНА");
 };
 
 const TOptTexts& Texts() {

@@ -49,6 +49,10 @@ bool PlatformRestartRequested();
 // desktop actions off, or the start failed.
 bool PlatformExecSelf(const std::vector<std::string>& arguments = {});
 
+// The system's language setting as a locale name ("ru_RU.UTF-8"; on Windows "ru" or "en" from the
+// user's interface language).
+std::string PlatformSystemLocale();
+
 // Module player: XM tunes played through the audio device; silent without one.
 // SongLoadFromFile returns 0 on failure.
 int32_t SongLoadFromFile(const char* fileName);

@@ -20,6 +20,7 @@
 #include "online/ConnThread.h"
 #include "platform/Platform.h"
 #include "shell/Dispatch.h"
+#include "shell/GameOptions.h"
 #include "shell/MainForm.h"
 
 namespace {
@@ -181,6 +182,7 @@ void AppEnd() {
   if (!PlatformRestartRequested()) return;
   std::vector<std::string> arguments;
   if (WindowModeGiven) arguments.push_back(Settings.Windowed ? "--windowed" : "--fullscreen");
+  if (!GivenLanguage().empty()) arguments.insert(arguments.end(), {"--language", GivenLanguage()});
   PlatformExecSelf(arguments);
 }
 

@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
   // Over a file size limit a write fails (and the game says so) instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   SetGameFolder(GameFolderOf(ExecutableFolder()));
+  if (!StartLanguage(options.Language, error)) {
+    std::fprintf(stderr, "tumblewick: %s (see tumblewick --help)\n", error.c_str());
+    return 2;
+  }
   if (options.Help) {
     std::fputs(GameUsage().c_str(), stdout);
     return 0;

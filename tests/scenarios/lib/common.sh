@@ -17,7 +17,7 @@ clear_run_files() {
 fresh_game() {
   rm -rf "$work/game"
   mkdir "$work/game"
-  for folder in data sound wdata; do
+  for folder in data sound wdata lang; do
     if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
   done
   clear_run_files "$@"
