@@ -12,4 +12,5 @@ inline void MakeGameFolder(const std::filesystem::path& dir) {
   for (const auto& entry : fs::directory_iterator(game / "data"))
     fs::create_symlink(entry.path(), dir / "data" / entry.path().filename());
   fs::create_directory_symlink(game / "sound", dir / "sound");
+  fs::create_directory_symlink(game / "lang", dir / "lang");
 }
