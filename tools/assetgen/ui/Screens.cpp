@@ -115,9 +115,9 @@ Bytes LevelComplete() {
   look.bottom = {0.25, 0.75, 0.2};
   look.glow = 12;
   look.glowColour = {1, 0.95, 0.5, 0.3};
-  // On the plate.
+  // Reaching the small stars at x 160 and 640 at most, as the Russian lines do.
   for (const char* line : {N_("УРОВЕНЬ"), N_("ПРОЙДЕН!")})
-    RequireFit(cr, T(line), look.size, 600, "level complete");
+    RequireFit(cr, T(line), look.size, 500, "level complete");
   DrawTextCentred(cr, T("УРОВЕНЬ"), 400, 255, look);
   DrawTextCentred(cr, T("ПРОЙДЕН!"), 400, 350, look);
   const double stars[][3] = {{130, 210, 70}, {670, 210, 70}, {160, 390, 46}, {640, 390, 46}};
