@@ -16,7 +16,7 @@ std::vector<std::string> EnginePrintedTexts();
 // The same with where each stands: the top left corner of its line and its scale, in world units.
 struct TPrintedText {
   std::string Text;
-  float X, Y, ScaleX;
+  float X, Y, ScaleX, ScaleY;
 };
 std::vector<TPrintedText> EnginePrints();
 // The file names (as the game passed them) of the sounds started during the last run event.

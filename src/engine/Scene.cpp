@@ -94,7 +94,8 @@ std::vector<std::string> EnginePrintedTexts() {
 
 std::vector<TPrintedText> EnginePrints() {
   std::vector<TPrintedText> prints;
-  for (const Print& p : TheScene().prints) prints.push_back({p.text, p.location.x, p.location.y, p.scale.x});
+  for (const Print& p : TheScene().prints)
+    prints.push_back({p.text, p.location.x, p.location.y, p.scale.x, p.scale.y});
   return prints;
 }
 

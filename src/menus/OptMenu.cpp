@@ -1,5 +1,7 @@
 #include "menus/OptMenu.h"
 
+#include <algorithm>
+
 #include "core/FormServices.h"
 #include "core/Globals.h"
 #include "core/Input.h"
@@ -43,6 +45,12 @@ bool In(double x, double y, const TArea& area) {
 void PrintHalf(const std::string& text, float x, float y) {
   PrintMik(text, x, y, 0.5f, 0.5f);
 }
+
+float HalfWidth(const std::string& text) {
+  return iPrintWidth(text.c_str(), 0.5f, kPrintSpacing, Font);
+}
+
+constexpr float kChoiceGap = 0.3f;
 
 }  // namespace
 
@@ -100,12 +108,18 @@ void TOptMenu::DrawChoice(float Y, const std::string& Label, float LabelX, const
                           const std::string& Off, bool IsOn) {
   SetPrintColor(kMenuRed);
   PrintHalf(Label, LabelX, Y);
+  // A translation's longer first choice moves the slash and the second choice along.
+  float slashX = 3.0f, offX = 4.5f;
+  if (!InBaseLanguage()) {
+    slashX = std::max(slashX, HalfWidth(On) + kChoiceGap);
+    offX = std::max(offX, slashX + HalfWidth(Texts().Slash) + kChoiceGap);
+  }
   SetItemColor(IsOn);
   PrintHalf(On, 0, Y);
   SetPrintColor(kMenuRed);
-  PrintHalf(Texts().Slash, 3.0f, Y);
+  PrintHalf(Texts().Slash, slashX, Y);
   SetItemColor(!IsOn);
-  PrintHalf(Off, 4.5f, Y);
+  PrintHalf(Off, offX, Y);
 }
 
 void TOptMenu::Draw() {
