@@ -17,7 +17,7 @@ constexpr uint64_t kCatalogueLimit = 1 << 20;
 struct TLanguage {
   std::string Code = kBaseLanguage;
   TCatalogue Catalogue;
-  std::unordered_map<std::string, std::string> Mik;  // translations already converted
+  TCatalogue Mik;  // translations already converted
 };
 
 TLanguage& Current() {
@@ -92,7 +92,7 @@ bool InBaseLanguage() {
 const std::string& TrUtf8(const char* msgid) {
   const std::lock_guard guard(Lock());
   TLanguage& language = Current();
-  auto found = language.Catalogue.find(msgid);
+  auto found = language.Catalogue.find(std::string_view(msgid));
   if (found != language.Catalogue.end()) return found->second;
   // Russian, or a text the catalogue lacks: the id itself, kept with the translations so that the
   // reference stays valid.
@@ -103,7 +103,7 @@ const std::string& Tr(const char* msgid) {
   const std::string& utf8 = TrUtf8(msgid);
   const std::lock_guard guard(Lock());
   TLanguage& language = Current();
-  auto found = language.Mik.find(msgid);
+  auto found = language.Mik.find(std::string_view(msgid));
   if (found != language.Mik.end()) return found->second;
   return language.Mik.emplace(msgid, MikText(utf8)).first->second;
 }

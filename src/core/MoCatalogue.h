@@ -8,11 +8,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-using TCatalogue = std::unordered_map<std::string, std::string>;
+// Looked up by any string view, so that finding a text makes no copy of its id.
+struct TTextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using TCatalogue = std::unordered_map<std::string, std::string, TTextHash, std::equal_to<>>;
 
 // False, with `error` saying why and `catalogue` left empty, for a file that is not a whole .mo
 // catalogue (wrong magic number, a table or string outside the file, a string without its NUL).

@@ -28,8 +28,14 @@ struct TOptTexts {
   std::string Apply = Tr("ПРИМЕНИТЬ"), Cancel = Tr("ОТМЕНА");
 };
 
+// Made again when the language changes.
 const TOptTexts& Texts() {
-  static const TOptTexts texts;
+  static std::string language;
+  static TOptTexts texts;
+  if (language != CurrentLanguage()) {
+    texts = TOptTexts();
+    language = CurrentLanguage();
+  }
   return texts;
 }
 

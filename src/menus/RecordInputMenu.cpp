@@ -23,16 +23,23 @@ struct TText {
   float X, Y, Scale;
 };
 
-// The prompts are centred over their fields, which are centred on x = 0.
-std::vector<TText> FixedTexts() {
-  const std::string& name = Tr("Введите свое имя:");
-  const std::string& country = Tr("Ваша страна:");
-  return {
-      {name, PlacedX(name, -3.9f, 0, 0.4f), 1.0f, 0.4f},
-      {std::string(17, '_'), -5.7f, 0, 0.6f},
-      {country, PlacedX(country, -2.8f, 0, 0.4f), -1.0f, 0.4f},
-      {std::string(17, '_'), -5.7f, -2.0f, 0.6f},
-  };
+// The prompts are centred over their fields, which are centred on x = 0. Made again when the
+// language changes.
+const std::vector<TText>& FixedTexts() {
+  static std::string language;
+  static std::vector<TText> texts;
+  if (language != CurrentLanguage()) {
+    const std::string& name = Tr("Введите свое имя:");
+    const std::string& country = Tr("Ваша страна:");
+    texts = {
+        {name, PlacedX(name, -3.9f, 0, 0.4f), 1.0f, 0.4f},
+        {std::string(17, '_'), -5.7f, 0, 0.6f},
+        {country, PlacedX(country, -2.8f, 0, 0.4f), -1.0f, 0.4f},
+        {std::string(17, '_'), -5.7f, -2.0f, 0.6f},
+    };
+    language = CurrentLanguage();
+  }
+  return texts;
 }
 
 void RunItem(uint8_t item) {
