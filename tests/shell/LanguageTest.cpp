@@ -167,7 +167,9 @@ TEST_F(LanguageTest, TheGamePrintsInEnglishCentredWhereTheRussianTextsStood) {
   // The question on the box's middle, the answers on their pointer areas' (x -3..0 and 1..4).
   const std::pair<const char*, float> middles[] = {{"Quit the game?", 0}, {"YES", -1.5f}, {"NO", 2.5f}};
   const std::vector<TPrintedText> prints = EnginePrints();
-  for (const auto& [text, middle] : middles) {
+  for (const auto& place : middles) {
+    const char* text = place.first;
+    const float middle = place.second;
     auto p =
         std::find_if(prints.begin(), prints.end(), [&](const TPrintedText& p) { return p.Text == text; });
     ASSERT_NE(p, prints.end()) << text;
@@ -183,7 +185,9 @@ TEST_F(LanguageTest, RussianTextsStandWhereTheyAlwaysHave) {
   Frame({KeyUp(1)});
   const std::pair<const char*, float> places[] = {{"Выйти из игры?", -4.6f}, {" ДА", -3.0f}, {"НЕТ", 1.5f}};
   const std::vector<TPrintedText> prints = EnginePrints();
-  for (const auto& [text, x] : places) {
+  for (const auto& place : places) {
+    const char* text = place.first;
+    const float x = place.second;
     auto p = std::find_if(prints.begin(), prints.end(),
                           [&](const TPrintedText& p) { return p.Text == MikText(text); });
     ASSERT_NE(p, prints.end()) << text;
