@@ -68,12 +68,12 @@ std::string GameUsage() {
       "Usage: tumblewick [--windowed | --fullscreen] [--language ru|en]\n"
       "Tumblewick: a spaceman runs, jumps and shoots across floating platforms.\n"
       "\n"
-      "  --windowed    play in a window this time (the settings keep their mode)\n"
-      "  --fullscreen  play full screen this time (the settings keep their mode)\n"
+      "  --windowed        play in a window this time (the settings keep their mode)\n"
+      "  --fullscreen      play full screen this time (the settings keep their mode)\n"
       "  --language ru|en  play in Russian or English (by default the system's language:\n"
-      "                LC_ALL, LC_MESSAGES or LANG; Russian for ru*, English otherwise)\n"
-      "  --help        show this text and exit\n"
-      "  --version     show the version and exit\n"
+      "                    LC_ALL, LC_MESSAGES or LANG; Russian for ru*, English otherwise)\n"
+      "  --help            show this text and exit\n"
+      "  --version         show the version and exit\n"
       "\n";
   text +=
       "Language:     " + CurrentLanguage() + (Given().empty() ? " (the system's)" : " (--language)") + "\n";
