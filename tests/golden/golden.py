@@ -6,6 +6,7 @@
                                           runs differ, stores the result and says what changed
     golden.py record BUILD_DIR RUN FILE   runs RUN and writes its golden text to FILE
     golden.py list                        the runs' names
+    golden.py summary [RUN...]            what the stored runs cover: states, levels, bonuses taken
     golden.py selftest BUILD_DIR          checks the menus run against a stored copy with one line
                                           changed: the check must fail and name that line
 
@@ -77,7 +78,7 @@ RUNS = {
                    "run in the same folder, which plays on, pauses and goes on",
                    [Phase(1400, seed=3, input="restart-1.in"), Phase(1200, seed=99, input="restart-2.in")]),
     "scores": Run("a game left for the name entry, a name and a country typed, the score sent to a local "
-                  "tumblewick-scores, the notice that it was sent, the main menu and the table",
+                  "tumblewick-scores, the notice that it was sent, the main menu; the row the server stored",
                   [Phase(1500, seed=5, input="scores.in", shots={282: "name-typed", 296: "send-question"})],
                   scores=400, records=EMPTY_TABLE),
 }
@@ -85,6 +86,9 @@ RUNS = {
 
 class Failure(Exception):
     pass
+
+
+NOTES = {}  # by run: what the last play of it measured that its text leaves out
 
 
 # ---- running ---------------------------------------------------------------------------------
@@ -128,8 +132,8 @@ def run_phase(build, folder, work, index, phase, server):
     for frame, name in sorted(phase.shots.items()):
         shots[name] = (frame, os.path.join(work, "%s.png" % name))
         command += ["--shot", "%d:%s" % shots[name]]
-    done = subprocess.run(command, cwd=folder, env=game_environment(work), capture_output=True, text=True,
-                          timeout=600)
+    done = subprocess.run(command, cwd=folder, env=game_environment(work), capture_output=True, encoding="utf-8",
+                          errors="replace", timeout=600)
     lines = done.stdout.splitlines()
     exit_line = lines[-1] if lines else ""
     if done.returncode != 0 or not exit_line.startswith("exit: ") or exit_line.startswith("exit: error"):
@@ -154,7 +158,7 @@ class ScoreServer:
         self.process = subprocess.Popen(
             [os.path.join(build, "game", "tumblewick-scores"), "--listen", "127.0.0.1:0", "--db",
              os.path.join(work, "scores.sqlite")], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-            text=True, env=game_environment(work))
+            encoding="utf-8", env=game_environment(work))
         line = self.process.stdout.readline().strip()
         if not line.startswith("listening on 127.0.0.1:"):
             self.stop()
@@ -198,7 +202,8 @@ def collapse_sending(rows, kept):
         raise Failure("the score run never ended its sending")
     if len(out) - after < kept:
         raise Failure("the sending took until frame %d: too late for the %d frames kept after it" % (first, kept))
-    return out[:after + kept]
+    held = len(rows) - (len(out) - 2)
+    return out[:after + kept], held
 
 
 def play(build, name, keep=None):
@@ -211,12 +216,17 @@ def play(build, name, keep=None):
         folder = os.path.join(work, "game")
         fresh_game(os.path.join(build, "game"), folder, run.records)
         server = ScoreServer(build, work) if run.scores else None
-        text, pictures = [], {}
+        text, pictures, notes = [], {}, []
         for index, phase in enumerate(run.phases):
             if index > 0:
                 text.append("# the next run in the same folder")
             rows, exit_line, shots = run_phase(build, folder, work, index, phase, server.url if server else NO_SERVER)
-            text += collapse_sending(rows, run.scores) if server else rows
+            if server:
+                kept, held = collapse_sending(rows, run.scores)
+                text += kept
+                notes.append("the sending took %d frames" % held)
+            else:
+                text += rows
             text.append("# " + exit_line)
             for picture, (frame, png) in shots.items():
                 if not os.path.exists(png):
@@ -227,6 +237,7 @@ def play(build, name, keep=None):
                     shutil.copy(png, os.path.join(keep, "%s-%s.png" % (name, picture)))
         if server:
             text += ["# stored: " + json.dumps(row, ensure_ascii=False, sort_keys=True) for row in server.rows()]
+        NOTES[name] = notes
         return text, pictures
     finally:
         if server:
@@ -333,15 +344,17 @@ def differences(name, text, pictures, stored_blocks, stored_pictures, stored_tex
         if stored_text is not None:
             if len(text) != len(stored_text):
                 out.append("  %d lines stored, %d now" % (len(stored_text), len(text)))
-            for i in range(first * BLOCK, max(len(text), len(stored_text))):
-                e = stored_text[i] if i < len(stored_text) else "(no line)"
-                a = text[i] if i < len(text) else "(no line)"
-                if e != a:
-                    out.append("  first differing line %d:" % (i + 1))
-                    out.append("    expected: " + shorten(e))
-                    out.append("    actual:   " + shorten(a))
-                    out += ["    " + f for f in line_summary(e, a)]
-                    break
+            lines = [i for i in range(first * BLOCK, max(len(text), len(stored_text)))
+                     if i >= len(text) or i >= len(stored_text) or text[i] != stored_text[i]]
+            e = stored_text[lines[0]] if lines[0] < len(stored_text) else "(no line)"
+            a = text[lines[0]] if lines[0] < len(text) else "(no line)"
+            out.append("  first differing line %d:" % (lines[0] + 1))
+            out.append("    expected: " + shorten(e))
+            out.append("    actual:   " + shorten(a))
+            out += ["    " + f for f in line_summary(e, a)]
+            if len(lines) > 1:
+                out.append("  %d lines differ in all; the next: %s%s" %
+                           (len(lines), ", ".join(str(i + 1) for i in lines[1:11]), " ..." if len(lines) > 11 else ""))
     for picture in sorted(set(pictures) | set(stored_pictures)):
         if pictures.get(picture) != stored_pictures.get(picture):
             before, now = stored_pictures.get(picture), pictures.get(picture)
@@ -377,8 +390,8 @@ def check(build, name):
         found.append("a change meant to alter this run is blessed with: scripts/bless-golden.sh %s" % name)
         raise Failure("\n".join(found))
     shutil.rmtree(actual_folder(build, name), ignore_errors=True)
-    print("golden run %s: %d lines in %d blocks and %d pictures as stored" %
-          (name, len(text), len(stored[0]), len(pictures)))
+    print("golden run %s: %d lines in %d blocks and %d pictures as stored%s" %
+          (name, len(text), len(stored[0]), len(pictures), "".join("; " + n for n in NOTES.get(name, []))))
 
 
 def bless(build, names):
@@ -399,6 +412,43 @@ def bless(build, names):
         print("\n".join(found))
         size = sum(os.path.getsize(os.path.join(EXPECTED, name + suffix)) for suffix in (".sha256", ".trace.xz"))
         print("run %s: stored (%d lines, %d pictures, %d bytes)" % (name, len(text), len(pictures), size))
+
+
+STATE_NAMES = {2: "playing", 3: "main menu", 4: "options", 6: "help", 7: "options country", 8: "options boss key",
+               9: "exit question", 10: "high scores", 11: "clear question", 12: "paused", 14: "quit question",
+               15: "level start", 17: "name entry", 18: "name typed", 19: "country typed", 22: "send question",
+               23: "game over", 24: "sending", 25: "send failed", 26: "closing screen", 27: "sent notice"}
+# A special counts as taken when its pick-up sound plays as it goes from waiting to taken.
+SPECIAL_SOUNDS = {"Snow": "allstop.wav", "Clock": "money.wav", "LifePlus": "drinking.wav", "Banana": "money.wav",
+                  "Pear": "money.wav"}
+
+
+def summary(name, text):
+    """What a run's text shows it covers, for a person."""
+    rows = [json.loads(line) for line in text if not line.startswith("#")]
+    states, levels, taken, balloons, lives_lost = [], set(), {}, 0, 0
+    for before, row in zip([None] + rows, rows):
+        if not states or states[-1] != row["state"]:
+            states.append(row["state"])
+        if row["level"]:
+            levels.add(row["level"])
+        if not before or before["level"] != row["level"]:
+            continue
+        if before["lives"] is not None and row["lives"] is not None and row["lives"] < before["lives"]:
+            lives_lost += before["lives"] - row["lives"]
+        sounds = [sound.split("\\")[-1] for sound in row["sounds"]]
+        for old, new in zip(before["bonuses"] or [], row["bonuses"] or []):
+            if old["kind"] in SPECIAL_SOUNDS and not old["taken"] and new["taken"] and SPECIAL_SOUNDS[old["kind"]] in sounds:
+                taken[old["kind"]] = taken.get(old["kind"], 0) + 1
+        for old, new in zip(before["balloons"] or [], row["balloons"] or []):
+            balloons += not old["taken"] and new["taken"] and "baloon.wav" in sounds
+    seen = sorted(set(states))
+    return ["%s: %d frames in %d lines; %s" % (name, len(rows), len(text), RUNS[name].what),
+            "  states: " + ", ".join("%d %s" % (st, STATE_NAMES.get(st, "?")) for st in seen),
+            "  levels: %s; lives lost: %d; specials taken: %s; balloons popped: %d" %
+            (", ".join(map(str, sorted(levels))) or "none", lives_lost,
+             ", ".join("%s %d" % item for item in sorted(taken.items())) or "none", balloons),
+            "  " + "; ".join(line[2:] for line in text if line.startswith("#"))]
 
 
 def selftest(build):
@@ -436,6 +486,14 @@ def selftest(build):
 
 
 def main(argv):
+    if len(argv) >= 1 and argv[0] == "summary":
+        try:
+            for name in argv[1:] or list(RUNS):
+                print("\n".join(summary(name, read_stored(name)[2])))
+        except Failure as failure:
+            print(failure, file=sys.stderr)
+            return 1
+        return 0
     if len(argv) >= 1 and argv[0] == "list":
         for name, run in RUNS.items():
             print("%-9s %s" % (name, run.what))
