@@ -31,8 +31,7 @@ import urllib.request
 from dataclasses import dataclass, field
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# TW_GOLDEN_EXPECTED: another folder of stored runs (the self-test's).
-EXPECTED = os.environ.get("TW_GOLDEN_EXPECTED") or os.path.join(HERE, "expected")
+EXPECTED = os.path.join(HERE, "expected")  # the self-test points it at a folder of its own for a while
 BLOCK = 100
 # Every run but the score exchange names a score server that is not there (the discard port), so
 # that no run can reach a server that happens to listen on the default address.
@@ -76,6 +75,7 @@ RUNS = {
                     [Phase(7000, bot=2, shots={6650: "name-entry"})]),
     "restart": Run("a game left by a restart in mid-jump (the maximise command) and resumed by the next "
                    "run in the same folder, which plays on, pauses and goes on",
+                   # Seed 99: the resumed game draws on from its saved generator, whatever the seed.
                    [Phase(1400, seed=3, input="restart-1.in"), Phase(1200, seed=99, input="restart-2.in")]),
     "scores": Run("a game left for the name entry, a name and a country typed, the score sent to a local "
                   "tumblewick-scores, the notice that it was sent, the main menu; the row the server stored",
@@ -199,7 +199,7 @@ def collapse_sending(rows, kept):
         rest = re.sub(r'("music":\{"file":"[^"]*","order":)\d+\}', r'\1"after the sending"}', rest)
         out.append('{"frame":"sent+%d",%s' % (int(frame.split(":")[1]) - first + 1, rest))
     if after is None:
-        raise Failure("the score run never ended its sending")
+        raise Failure("the score run never ended its sending" if sending else "the score run never sent")
     if len(out) - after < kept:
         raise Failure("the sending took until frame %d: too late for the %d frames kept after it" % (first, kept))
     held = len(rows) - (len(out) - 2)
@@ -298,7 +298,7 @@ def store(name, text, pictures):
 
 
 def field_differences(expected, actual, path=""):
-    """The first few fields in which two trace lines differ, as "path: expected -> actual"."""
+    """The fields in which two trace lines differ, as "path: expected -> actual"."""
     if isinstance(expected, dict) and isinstance(actual, dict):
         out = []
         for key in list(expected) + [k for k in actual if k not in expected]:
