@@ -296,3 +296,29 @@ TEST_F(SettingsFilesTest, WriteRestartRecordStoresStateAndScene) {
 }
 
 }  // namespace
+
+// The sound library's thread changes the process umask while the game writes its first files: the
+// files and the folders made for them get 0644 and 0755 whatever the umask is at that moment, and a
+// rewrite of a file whose mode was changed gives it 0644 again.
+TEST_F(SettingsFilesTest, FilesAndFoldersGetFixedModesWhateverTheUmask) {
+  namespace fs = std::filesystem;
+  auto mode = [](const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  };
+  const fs::path file = Dir / "user" / "data" / "settings.dat";
+  for (mode_t mask : {mode_t{077}, mode_t{0}, mode_t{022}, mode_t{0277}}) {
+    fs::remove_all(Dir / "user");
+    const mode_t old = ::umask(mask);
+    WriteFileAtomic(file.string(), "abc", 3);
+    if (mask == 022) {
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+      WriteFileAtomic(file.string(), "abcd", 4);
+    }
+    ::umask(old);
+    EXPECT_EQ(mode(file), 0644u) << "umask " << std::oct << mask;
+    EXPECT_EQ(mode(file.parent_path()), 0755u) << "umask " << std::oct << mask;
+    EXPECT_EQ(mode(file.parent_path().parent_path()), 0755u) << "umask " << std::oct << mask;
+  }
+}
