@@ -15,7 +15,7 @@ dpkg-deb -c "$deb" | awk '{print $6}' >"$work/files"
 for file in ./usr/bin/tumblewick ./usr/share/tumblewick/data/sprite.x ./usr/share/tumblewick/sound/1.xm \
   ./usr/share/tumblewick/wdata/config.ini ./usr/share/applications/tumblewick.desktop \
   ./usr/share/icons/hicolor/48x48/apps/tumblewick.png ./usr/share/icons/hicolor/256x256/apps/tumblewick.png \
-  ./usr/share/metainfo/io.github.tumblewick.Tumblewick.metainfo.xml ./usr/share/man/man6/tumblewick.6; do
+  ./usr/share/metainfo/io.github.tumblewick.tumblewick.metainfo.xml ./usr/share/man/man6/tumblewick.6; do
   grep -qx -- "$file" "$work/files" || fail "the package lacks $file"
 done
 if grep -E '/(settings|records|boss)\.dat' "$work/files"; then fail "the package holds a player's file"; fi

@@ -12,7 +12,7 @@ prefix="$work/prefix"
 cmake --install "$bin" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "install: $(tail -n 3 "$work/install.log")"
 
 for file in bin/tumblewick share/applications/tumblewick.desktop \
-  share/metainfo/io.github.tumblewick.Tumblewick.metainfo.xml share/man/man6/tumblewick.6 \
+  share/metainfo/io.github.tumblewick.tumblewick.metainfo.xml share/man/man6/tumblewick.6 \
   share/tumblewick/data/sprite.x share/tumblewick/sound/1.xm share/tumblewick/wdata/config.ini; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
@@ -37,7 +37,7 @@ done
 desktop-file-validate "$prefix/share/applications/tumblewick.desktop" || fail "desktop entry"
 grep -q '^Categories=Game;ArcadeGame;$' "$prefix/share/applications/tumblewick.desktop" || fail "categories"
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$prefix/share/metainfo/io.github.tumblewick.Tumblewick.metainfo.xml" \
+  appstreamcli validate --no-net "$prefix/share/metainfo/io.github.tumblewick.tumblewick.metainfo.xml" \
     >"$work/appstream.log" 2>&1 || fail "AppStream: $(cat "$work/appstream.log")"
 fi
 for text in '^\.TH TUMBLEWICK 6' 'windowed' 'fullscreen' 'XDG_DATA_HOME' 'portable' 'settings\.dat'; do
