@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/SafeFile.h"
 #include "core/Settings.h"
+#include "shell/WindowPlaceFile.h"
 
 namespace {
 
@@ -321,4 +322,34 @@ TEST_F(SettingsFilesTest, FilesAndFoldersGetFixedModesWhateverTheUmask) {
     EXPECT_EQ(mode(file.parent_path()), 0755u) << "umask " << std::oct << mask;
     EXPECT_EQ(mode(file.parent_path().parent_path()), 0755u) << "umask " << std::oct << mask;
   }
+}
+
+// The window's place: written beside the settings in a file of its own, read back as written; a
+// missing, short, long, wrongly marked or nonsensical file reads as no place, and a write replaces it.
+TEST_F(SettingsFilesTest, TheWindowPlaceIsReadBackAndADamagedFileIsNoPlace) {
+  const std::string file = FilePath("data/window.dat");
+  WindowPlace place;
+  EXPECT_FALSE(ReadWindowPlace(place)) << "no file";
+  const WindowPlace written{-1200, 35, 1600, 1200};
+  WriteWindowPlace(written);
+  ASSERT_TRUE(ReadWindowPlace(place));
+  EXPECT_EQ(std::vector<int>({place.x, place.y, place.w, place.h}),
+            std::vector<int>({-1200, 35, 1600, 1200}));
+  EXPECT_EQ(ReadBytes(Settings_()).size(), 0u) << "the settings file is not touched";
+
+  const std::vector<uint8_t> good = EncodeWindowPlace(written);
+  std::vector<std::vector<uint8_t>> damaged = {{}, {good.begin(), good.end() - 1}, good, good, good};
+  damaged[2].push_back(0);
+  damaged[3][0] = 'X';
+  damaged[4][12] = 0, damaged[4][13] = 0, damaged[4][14] = 0, damaged[4][15] = 0;  // width 0
+  for (const std::vector<uint8_t>& bytes : damaged) {
+    WriteBytes(file, bytes);
+    place = {};
+    EXPECT_FALSE(ReadWindowPlace(place)) << bytes.size() << " bytes";
+    WriteWindowPlace({10, 20, 800, 600});
+    EXPECT_TRUE(ReadWindowPlace(place)) << "rewritten after " << bytes.size() << " bytes";
+  }
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  EXPECT_FALSE(ReadWindowPlace(place)) << "a folder in its place";
 }
