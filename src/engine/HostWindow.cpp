@@ -705,9 +705,15 @@ void RememberPlace(SDL_Window* window) {
   const Uint32 flags = SDL_GetWindowFlags(window);
   if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN))
     return;
+  // The place is the frame's corner: window managers put a new window's frame where it asks.
   WindowPlace place;
+  int top = 0, left = 0;
   SDL_GetWindowPosition(window, &place.x, &place.y);
   SDL_GetWindowSize(window, &place.w, &place.h);
+  if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+    place.x -= left;
+    place.y -= top;
+  }
   g_lastPlace = place;
 }
 
