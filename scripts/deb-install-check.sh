@@ -39,7 +39,7 @@ trap cleanup EXIT
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 --no-install-recommends \
   "${debs[@]}" >"$work/apt.log" 2>&1 || fail "install: $(tail -n 20 "$work/apt.log")"
-for p in "${packages[@]}"; do dpkg -L "$p"; done | sort -u >"$work/installed"
+for p in "${packages[@]}"; do dpkg -L "$p"; done | grep -vx '/\.' | sort -u >"$work/installed"
 echo "deb-install-check: installed ${packages[*]} ($(grep -c . "$work/installed") paths)"
 
 # The desktop entry's command, run as a desktop session would: a user's PATH (with /usr/games), a
