@@ -6,7 +6,8 @@
 # A copy of the source tree (the files git tracks or would track) in OUT_DIR/src/ is built by
 # `dpkg-buildpackage -us -uc -b` (debian/: debhelper's CMake support, the distribution's hardening
 # flags, no tests or benchmarks). OUT_DIR (default build-deb/) then holds tumblewick_*.deb,
-# tumblewick-data_*.deb, tumblewick-scores_*.deb, the .changes and .buildinfo files and lintian.log.
+# tumblewick-data_*.deb, tumblewick-scores_*.deb, the .changes and .buildinfo files, lintian.log and
+# assets.sha256 (the sums of the generated files, relative: game/data/..., icons/hicolor/...).
 # Fails on any lintian finding (error, warning, info or pedantic); debian/*.lintian-overrides say
 # why for each tag they hold.
 set -euo pipefail
@@ -34,6 +35,10 @@ export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=8}"
   exit 1
 }
 mv "$OUT_DIR/src/"*.deb "$OUT_DIR/src/"*.changes "$OUT_DIR/src/"*.buildinfo "$OUT_DIR/"
+# The sums of the files the package build generated, relative to its game and icon folders, for
+# checking what the packages hold (tests/scenarios/install_deb.sh).
+obj=$(dirname "$(ls "$src"/obj-*/assets.sha256)")
+sed "s|  $obj/game/|  game/|; s|  $obj/icons/|  icons/|" "$obj/assets.sha256" >"$OUT_DIR/assets.sha256"
 rm -rf "$OUT_DIR/src"
 
 changes=$(ls "$OUT_DIR"/tumblewick_"$version"_*.changes)

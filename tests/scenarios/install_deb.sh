@@ -56,13 +56,18 @@ if grep -E '(^|/)(settings|records|boss|window)\.dat' "$work/game.files" "$work/
 fi
 cat "$work/game.files" "$work/scores.files" | grep -E '^\./usr/share/games/' && fail "game data outside the data package"
 
-# The data package holds exactly the generated files with the bytes this build's generator wrote.
+# The data package holds exactly the generated files with the bytes the package build's generator
+# wrote (its sums beside the packages: another compiler may round a picture's pixels otherwise), and
+# the same names as this build generates.
 dpkg-deb -x "$data_deb" "$work/data"
-sed -n "s|^\([0-9a-f]*\)  $game/|\1  $work/data/usr/share/games/tumblewick/|p; s|^\([0-9a-f]*\)  $bin/icons/|\1  $work/data/usr/share/icons/|p" \
-  "$bin/assets.sha256" >"$work/sums"
+[ -f "$debs/assets.sha256" ] || fail "no assets.sha256 of the package build in $debs"
+sed "s|  game/|  $work/data/usr/share/games/tumblewick/|; s|  icons/|  $work/data/usr/share/icons/|" \
+  "$debs/assets.sha256" >"$work/sums"
 sha256sum --quiet -c "$work/sums" || fail "the packaged data differ from the generated files"
 (cd "$work/data/usr/share/games/tumblewick" && find . -type f | sed 's|^\./||' | sort) >"$work/packaged"
 grep "  $game/" "$bin/assets.sha256" | sed "s|^.*  $game/||" | sort >"$work/generated"
+cmp -s "$work/packaged" <(sed -n 's|^[0-9a-f]*  game/||p' "$debs/assets.sha256" | sort) ||
+  fail "the data package holds other files than its build generated"
 cmp -s "$work/packaged" "$work/generated" || fail "the data package holds other files: $(comm -3 "$work/packaged" "$work/generated" | head -n 3)"
 
 # The licence: GPL-3.0-or-later for ours, the DejaVu (Bitstream Vera) licence for the font's outlines.
