@@ -105,12 +105,24 @@ std::string ResolveUnder(const std::string& root, const std::string& gameName) {
   return path;
 }
 
-// An installed copy sits at PREFIX/share/tumblewick, whatever the prefix.
-bool InstalledGameFolder(const std::string& folder) {
+bool Inside(const fs::path& path, const fs::path& folder) {
+  return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+fs::path RealPath(const std::string& folder) {
   std::error_code ec;
   fs::path path = fs::weakly_canonical(fs::absolute(folder, ec), ec);
-  if (ec) return false;
-  return path.filename() == "tumblewick" && path.parent_path().filename() == "share";
+  return ec ? fs::path() : path;
+}
+
+// An installed copy sits at PREFIX/share/games/tumblewick (PREFIX/share/tumblewick before),
+// whatever the prefix.
+bool InstalledGameFolder(const std::string& folder) {
+  const fs::path path = RealPath(folder);
+  if (path.filename() != "tumblewick") return false;
+  const fs::path parent = path.parent_path();
+  return parent.filename() == "share" ||
+         (parent.filename() == "games" && parent.parent_path().filename() == "share");
 }
 
 // The files go under data/; before data/ exists the game folder itself must take it.
@@ -174,7 +186,8 @@ const std::string& GameFolder() {
 
 std::string GameFolderOf(const std::string& executableFolder) {
   std::error_code ec;
-  const fs::path installed = fs::path(executableFolder) / ".." / "share" / "tumblewick";
+  // bin/../share/games/tumblewick, and /usr/games/../share/games/tumblewick as Debian has it.
+  const fs::path installed = fs::path(executableFolder) / ".." / "share" / "games" / "tumblewick";
   if (!fs::is_directory(fs::path(executableFolder) / "data", ec) && fs::is_directory(installed / "data", ec))
     return installed.lexically_normal().string();
   return executableFolder;
@@ -204,6 +217,16 @@ bool UserFilesApart() {
   return UserFolder() != Folder();
 }
 
+std::string UserFolderProblem() {
+  if (!InstalledGameFolder(Folder()) || HoldsPortableMarker(Folder())) return {};
+  const fs::path game = RealPath(Folder());
+  const fs::path user = RealPath(UserFolder());
+  if (game.empty() || user.empty() || !Inside(user, game)) return {};
+  return "the player's files would go into the game's own folder " + game.string() +
+         ", which an uninstall removes: set XDG_DATA_HOME (and HOME) so that $XDG_DATA_HOME/tumblewick lies "
+         "outside it";
+}
+
 std::string ResolveUserPath(const std::string& gameName) {
   return ResolveUnder(UserFolder(), gameName);
 }
@@ -219,10 +242,6 @@ bool PlainRelativeName(const std::string& name) {
   const std::vector<std::string> parts = SplitParts(name);
   return !parts.empty() &&
          std::none_of(parts.begin(), parts.end(), [](const std::string& p) { return p == ".."; });
-}
-
-bool Inside(const fs::path& path, const fs::path& folder) {
-  return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "shell/Dispatch.h"
 #include "shell/GameOptions.h"
 #include "shell/MainForm.h"
+#include "shell/WindowPlaceFile.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ HostConfig AppCreate(std::optional<bool> windowed) {
   HostConfig config;
   config.fullScreen = Settings.Windowed != 1;
   config.startMinimised = RestartRecord.Restarted && !RestartRecord.VisibleStart;
+  config.hasPlace = ReadWindowPlace(config.place);
   return config;
 }
 
@@ -176,6 +178,7 @@ void AppWindowEvent(WindowEvent event) {
 
 // A score exchange still under way is told to stop; the exit waits for it two seconds at most.
 void AppEnd() {
+  if (WindowPlace place; EngineLastWindowPlace(place)) WriteWindowPlace(place);
   StopScoreExchanges(std::chrono::seconds(2));
   std::string wgame = ResolvePath("fscommand/wgame.exe");
   if (FileExists(wgame)) ShellOpen(wgame);

@@ -1,5 +1,5 @@
 // The game executable: finds its game folder from its own location, whatever the current directory
-// (beside it in a build or a one-folder copy, bin/../share/tumblewick when installed).
+// (beside it in a build or a one-folder copy, ../share/games/tumblewick from it when installed).
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
   if (options.Version) {
     std::printf("tumblewick %s\n", TW_VERSION);
     return 0;
+  }
+  if (const std::string problem = UserFolderProblem(); !problem.empty()) {
+    std::fprintf(stderr, "tumblewick: %s\n", problem.c_str());
+    return 1;
   }
   PlatformEnableDesktop(true);
   HostConfig config = AppCreate(options.Windowed);

@@ -8,7 +8,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # clear_run_files [NAME...]: deletes data/NAME.dat* (by default every file a game run writes).
 clear_run_files() {
-  local names=${*:-settings records boss game hero platforms bonuses enemies}
+  local names=${*:-settings records boss game hero platforms bonuses enemies window}
   find "$work/game/data" -maxdepth 1 -type f -iregex ".*/\\(${names// /\\|}\\)\\.dat.*" -delete
 }
 
