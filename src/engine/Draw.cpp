@@ -367,6 +367,23 @@ void ForEachGlyph(const Print& print, const Font& font, Glyph&& glyph) {
   }
 }
 
+// The first of 0..n-1 where `test`, which changes at most once along them, differs from test(0);
+// n when it never does.
+template <class Test>
+int FirstChange(int n, Test&& test) {
+  const bool first = test(0);
+  int lo = 0, hi = n;  // test(lo) == first; hi == n or test(hi) != first
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (test(mid) == first) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return hi;
+}
+
 // Digests of what a thing is drawn with.
 uint64_t Mix(uint64_t h, uint64_t v) {
   h = (h ^ v) * 0x100000001B3ull;
@@ -725,16 +742,38 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
   if (!entry.surface) entry.surface = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!entry.surface) return nullptr;
   // Each pixel of the box takes the picture's pixel under it: the screen turn undone (counter-
-  // clockwise in the world is clockwise on the screen, y down), then the flips.
+  // clockwise in the world is clockwise on the screen, y down), then the flips. Along a row u and v
+  // only grow or only shrink, so the pixels inside the picture form one run, found by halving.
   for (int py = 0; py < bh; ++py) {
     auto* out =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(entry.surface->pixels) + py * entry.surface->pitch);
     const float Y = float(py) + 0.5f - float(bh) / 2;
-    for (int px = 0; px < bw; ++px) {
+    auto place = [&](int px, float& u, float& v) {
       const float X = float(px) + 0.5f - float(bw) / 2;
-      float u = (X * c - Y * sn) / w + 0.5f, v = (X * sn + Y * c) / h + 0.5f;
+      u = (X * c - Y * sn) / w + 0.5f;
+      v = (X * sn + Y * c) / h + 0.5f;
       if (flip & SDL_FLIP_HORIZONTAL) u = 1 - u;
       if (flip & SDL_FLIP_VERTICAL) v = 1 - v;
+    };
+    int from = 0, to = bw;
+    for (int bound = 0; bound < 4 && from < to; ++bound) {
+      auto inside = [&](int px) {
+        float u, v;
+        place(px, u, v);
+        const float t = bound < 2 ? u : v;
+        return bound % 2 == 0 ? t >= 0 : t < 1;
+      };
+      const int change = FirstChange(bw, inside);
+      if (inside(0)) {
+        to = std::min(to, change);
+      } else {
+        from = std::max(from, change);
+      }
+    }
+    std::fill(out, out + std::min(from, bw), 0u);
+    for (int px = from; px < to; ++px) {
+      float u, v;
+      place(px, u, v);
       if (u < 0 || u >= 1 || v < 0 || v >= 1) {
         out[px] = 0;
         continue;
@@ -743,6 +782,8 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
                                                           int(v * float(source->h)) * source->pitch);
       out[px] = PremultipliedPixel(row[int(u * float(source->w))]);
     }
+    if (to > from) std::fill(out + to, out + bw, 0u);
+    if (to <= from) std::fill(out, out + bw, 0u);
   }
   return entry.surface;
 }

@@ -102,9 +102,9 @@ TEST_F(CanvasTest, ParticlesBlendOrAddOverTheBackground) {
   }
 }
 
-// Pictures are decoded ahead of their first draw in a set order: those of shown sprites, then of
-// hidden sprites; neither a texture that no sprite shows nor a picture larger than 512 x 512.
-TEST_F(CanvasTest, PicturesAreDecodedAheadShownFirst) {
+// Pictures of shown sprites are decoded ahead of their first draw; not those of hidden sprites until
+// they are shown, nor a texture that no sprite shows, nor a picture larger than 512 x 512.
+TEST_F(CanvasTest, PicturesOfShownSpritesAreDecodedAhead) {
   WritePng("data/hidden.png", kRed);
   WritePng("data/shown.png", kGreen);
   WritePng("data/loose.png", kBlue);
@@ -112,7 +112,8 @@ TEST_F(CanvasTest, PicturesAreDecodedAheadShownFirst) {
   THandle large = iTextureCreate("data\\large.png");
   iSpriteTextureSet(iSpriteCreate("data\\sprite.x", 1), large);
   THandle hidden = iTextureCreate("data\\hidden.png");
-  iSpriteTextureSet(iSpriteCreate("data\\sprite.x", 1), hidden);
+  THandle hiddenSprite = iSpriteCreate("data\\sprite.x", 1);
+  iSpriteTextureSet(hiddenSprite, hidden);
   THandle loose = iTextureCreate("data\\loose.png");
   THandle shown = iTextureCreate("data\\shown.png");
   ShownSprite(shown, {0, 0}, {1, 1});
@@ -120,7 +121,9 @@ TEST_F(CanvasTest, PicturesAreDecodedAheadShownFirst) {
   ASSERT_FALSE(decoded(hidden) || decoded(loose) || decoded(shown) || decoded(large));
   ASSERT_TRUE(DecodeOnePicture());
   EXPECT_TRUE(decoded(shown));
-  EXPECT_FALSE(decoded(hidden));
+  EXPECT_FALSE(DecodeOnePicture());
+  EXPECT_FALSE(decoded(hidden) || decoded(loose) || decoded(large));
+  iSpriteShow(hiddenSprite);
   ASSERT_TRUE(DecodeOnePicture());
   EXPECT_TRUE(decoded(hidden));
   EXPECT_FALSE(DecodeOnePicture());
@@ -258,4 +261,32 @@ TEST_F(CanvasTest, DrawingOnlyTheChangesMatchesDrawingWhole) {
   }
   SDL_FreeSurface(changes);
   SDL_FreeSurface(whole);
+}
+
+// Drawn on the CPU, a picture that no shown sprite has used for a second lets go of its pixels and
+// is decoded again, the same, when shown again; one that a shown sprite uses keeps them, drawn or
+// not.
+TEST_F(CanvasTest, PicturesUnusedForASecondLetGoOfTheirPixels) {
+  KeepPicturesReleasable(true);
+  WritePng("data/red.png", kRed);
+  WritePng("data/green.png", kGreen);
+  const THandle red = iTextureCreate("data\\red.png"), green = iTextureCreate("data\\green.png");
+  const THandle hidden = ShownSprite(red, {-8, 6}, {2, 2});
+  ShownSprite(green, {8, -6}, {2, 2});
+  auto decoded = [](THandle texture) { return TexturePicture(texture)->surface != nullptr; };
+  EXPECT_EQ(At(Shot(), -8, 6), kRed);
+  iSpriteHide(hidden);
+  Frames(70);
+  ReleaseUnusedPictures();
+  EXPECT_TRUE(decoded(red));  // not yet a second
+  Frames(10);
+  ReleaseUnusedPictures();
+  EXPECT_FALSE(decoded(red));
+  EXPECT_TRUE(decoded(green));
+  iSpriteShow(hidden);
+  auto px = Shot();
+  EXPECT_EQ(At(px, -8, 6), kRed);
+  EXPECT_EQ(At(px, 8, -6), kGreen);
+  EXPECT_TRUE(decoded(red));
+  KeepPicturesReleasable(false);
 }

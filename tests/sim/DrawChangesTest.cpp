@@ -69,8 +69,8 @@ class DrawChangesTest : public InProcessGame {
   int64_t frames_ = 0, partial_ = 0;  // frames drawn; drawn in part
 };
 
-// The intro, the main menu with its moves, the options and their moves, the high scores, then a
-// game: walking both ways, shots, jumps, a pause and its question.
+// The intro, the main menu with its moves, the options, the help, then a game: walking both ways,
+// shots, jumps, the lives lost, the game over and back to the menu.
 constexpr const char* kScript = R"(
 240 key 208
 260 key 208
@@ -89,9 +89,6 @@ constexpr const char* kScript = R"(
 650 key 200
 660 key 200
 670 key 200
-680 key 200
-690 key 200
-700 key 200
 710 key 28
 1100 down 205
 1160 up 205
