@@ -11,8 +11,9 @@
 # and peak memory (VmHWM) at the end of the phase. Presents are counted and timed inside the
 # programs (bench/PresentLog.h); CPU and memory are read from /proc at the phase boundaries.
 # Key to picture: from 15 to 27 s Down and Up are pressed in turn through the X server (xdotool) at
-# random moments (the menu's selection moves), from 40 to 52 s Right and Left are held for 150 ms
-# each (the hero starts to walk); each is timed from the X server's stamp on the key event to the
+# random moments (the menu's selection moves), from 31 to 39.5 s (in play, once the hero has walked
+# out) Right and Left are held for 100 ms each (the hero starts to walk: a key that comes while he
+# is not standing is not timed); each is timed from the X server's stamp on the key event to the
 # present of the first frame that shows its effect (the floor changes its picture on every key).
 # Those latencies are pooled over all runs (p50, p99, and how many of the keys sent were timed).
 set -euo pipefail
@@ -22,10 +23,10 @@ RUNS="${RUNS:-3}"
 GAME="$BUILD/game"
 BENCH="$BUILD/bench"
 PRESS=28
-END=52.5
+END=40.5
 BOUNDS=(0 3 5 15 30 40)
 PHASES=("intro 0 3" "menu 5 15" "play 30 40")
-KEYS=("menu 15 27" "play 40 52")
+KEYS=("menu 15 27" "play 31 39.5")
 TICK=$(getconf CLK_TCK)
 
 command -v xdotool >/dev/null || { echo "realrun: xdotool is missing (scripts/install-deps.sh)" >&2; exit 1; }
@@ -58,10 +59,10 @@ send_keys() {
   done
   echo "$n" >"$dir/sent.menu"
   n=0
-  sleep_until $((launch + 40 * 1000000000))
-  while (($(now_ns) < launch + 51500000000)); do
-    sleep "0.$((200 + RANDOM % 200))"
-    xdotool keydown "${walk[n % 2]}" sleep 0.15 keyup "${walk[n % 2]}" 2>/dev/null || true
+  sleep_until $((launch + 31 * 1000000000))
+  while (($(now_ns) < launch + 39000000000)); do
+    sleep "0.$((100 + RANDOM % 150))"
+    xdotool keydown "${walk[n % 2]}" sleep 0.1 keyup "${walk[n % 2]}" 2>/dev/null || true
     n=$((n + 1))
   done
   echo "$n" >"$dir/sent.play"
