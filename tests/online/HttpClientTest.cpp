@@ -1,11 +1,13 @@
 // The score exchange's HTTP client against servers that answer, fail, flood, stall or redirect, and
 // the server address setting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "TestServers.h"
 #include "core/Links.h"
@@ -107,8 +109,13 @@ TEST_F(THttpGetTest, HangingServerEndsByTimeoutOrByStop) {
 }
 
 struct TServerSettingTest : ::testing::Test {
-  std::filesystem::path Dir = std::filesystem::temp_directory_path() / "tw-online-setting";
+  std::filesystem::path Dir;
   void SetUp() override {
+    // A folder of each test and process: ctest runs this suite's cases side by side, and other
+    // builds on the machine run them too.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    Dir = std::filesystem::temp_directory_path() /
+          (std::string("tw-online-setting-") + info->name() + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir / "data");
     SetGameFolder(Dir.string());
