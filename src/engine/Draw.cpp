@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Backend.h"
 #include "engine/Blend.h"
@@ -771,16 +774,36 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
       }
     }
     std::fill(out, out + std::min(from, bw), 0u);
-    for (int px = from; px < to; ++px) {
-      float u, v;
-      place(px, u, v);
-      if (u < 0 || u >= 1 || v < 0 || v >= 1) {
-        out[px] = 0;
-        continue;
-      }
+    auto pixel = [&](float u, float v) -> uint32_t {
+      if (u < 0 || u >= 1 || v < 0 || v >= 1) return 0;
       const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
                                                           int(v * float(source->h)) * source->pitch);
-      out[px] = PremultipliedPixel(row[int(u * float(source->w))]);
+      return PremultipliedPixel(row[int(u * float(source->w))]);
+    };
+    int px = from;
+#if defined(__SSE2__)
+    // Four places at a time, by the same operations in the same order as one at a time.
+    const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1), centre = _mm_set1_ps(float(bw) / 2);
+    const __m128 vc = _mm_set1_ps(c), vsn = _mm_set1_ps(sn), ysn = _mm_set1_ps(Y * sn),
+                 yc = _mm_set1_ps(Y * c);
+    const __m128 vw = _mm_set1_ps(w), vh = _mm_set1_ps(h);
+    for (; px + 4 <= to; px += 4) {
+      const __m128 X =
+          _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(px, px + 1, px + 2, px + 3)), half), centre);
+      __m128 u = _mm_add_ps(_mm_div_ps(_mm_sub_ps(_mm_mul_ps(X, vc), ysn), vw), half);
+      __m128 v = _mm_add_ps(_mm_div_ps(_mm_add_ps(_mm_mul_ps(X, vsn), yc), vh), half);
+      if (flip & SDL_FLIP_HORIZONTAL) u = _mm_sub_ps(one, u);
+      if (flip & SDL_FLIP_VERTICAL) v = _mm_sub_ps(one, v);
+      alignas(16) float us[4], vs[4];
+      _mm_store_ps(us, u);
+      _mm_store_ps(vs, v);
+      for (int k = 0; k < 4; ++k) out[px + k] = pixel(us[k], vs[k]);
+    }
+#endif
+    for (; px < to; ++px) {
+      float u, v;
+      place(px, u, v);
+      out[px] = pixel(u, v);
     }
     if (to > from) std::fill(out + to, out + bw, 0u);
     if (to <= from) std::fill(out, out + bw, 0u);

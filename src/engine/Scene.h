@@ -28,6 +28,7 @@ struct Picture {
   uint64_t serial = NextPictureSerial();  // tells pictures apart for as long as the program runs
   int8_t opaque = -1;                     // every pixel fully opaque: 1; not: 0; not looked at: -1
   int64_t usedFrame = 0;                  // the last run event that drew it or showed it
+  int released = 0;                       // times its pixels were let go (at most 4 counted)
   // The renderer-side copy, valid while its renderer generation is the live one.
   SDL_Texture* gpu = nullptr;
   int gpuGeneration = 0;
@@ -197,7 +198,7 @@ bool DecodeOnePicture();
 // that its pixels can be let go while nothing uses it and decoded again when something does.
 void KeepPicturesReleasable(bool keep);
 // Lets go of the pixels of the pictures that kept their file bytes and that no shown sprite or
-// particle system has used, nor anything drawn, for a second.
+// particle system has used, nor anything drawn, for a second (longer for one let go before).
 void ReleaseUnusedPictures();
 // Reads a whole regular file named as the game names it, of at most limit bytes.
 TFileRead ReadGameFile(const std::string& gameName, uint64_t limit, std::vector<uint8_t>& bytes);

@@ -176,12 +176,15 @@ void ReleaseUnusedPictures() {
   for (const auto& [handle, system] : scene.systems) {
     if (system.shown && system.picture) system.picture->usedFrame = scene.frame;
   }
+  // A second at first; each time a picture let go is drawn again (an animation's frame, a sprite
+  // shown now and then), it keeps its pixels twice as long, up to 16 seconds.
   constexpr int64_t kUnusedFrames = 75;
   for (const auto& [hash, weak] : scene.pictures) {
     PicturePtr p = weak.lock();
-    if (p && p->surface && !p->packed.empty() && scene.frame - p->usedFrame > kUnusedFrames) {
+    if (p && p->surface && !p->packed.empty() && scene.frame - p->usedFrame > kUnusedFrames << p->released) {
       SDL_FreeSurface(p->surface);
       p->surface = nullptr;
+      p->released = std::min(p->released + 1, 4);
     }
   }
 }
