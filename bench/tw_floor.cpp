@@ -1,6 +1,7 @@
 // The floor for bench/realrun.sh: a bare SDL program that opens the game's 800 x 600 window and shows
 // one static picture 75 times per second, presented the way the game presents without a GPU (SDL's
-// software renderer into the window's surface, no OpenGL). It times its presents like tw_realgame.
+// software renderer into the window's surface, no OpenGL). It times its presents like tw_realgame,
+// and answers each key press by changing its picture (tinted, then not), timed the same way.
 // Usage: tw_floor --picture FILE.png --log FILE --end SECONDS
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "KeyStamps.h"
 #include "PresentLog.h"
 
 int main(int argc, char** argv) {
@@ -33,12 +35,20 @@ int main(int argc, char** argv) {
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   SDL_Texture* texture = renderer ? IMG_LoadTexture(renderer, picture.c_str()) : nullptr;
   if (!texture) return 1;
+  WatchKeyStamps(presents);
   SDL_ShowWindow(window);
   const auto start = std::chrono::steady_clock::now();
-  bool running = true;
+  bool running = true, tinted = false;
   for (long n = 1; running; ++n) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) running = running && e.type != SDL_QUIT;
+    while (SDL_PollEvent(&e)) {
+      running = running && e.type != SDL_QUIT;
+      if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        tinted = !tinted;
+        SDL_SetTextureColorMod(texture, 255, tinted ? 160 : 255, 255);
+        presents.Answered();
+      }
+    }
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     presents.Presented();

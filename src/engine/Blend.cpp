@@ -25,14 +25,15 @@ uint32_t Scale(uint32_t v, uint32_t k) {
   return (v * k + 255) >> 8;
 }
 
-// The part of the picture placed at (x, y) that lies on the canvas.
+// The part of the picture placed at (x, y) that lies within the canvas's clip rectangle.
 struct Span {
   int x0, y0, x1, y1;
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 Span Clip(const SDL_Surface* picture, const SDL_Surface* canvas, int x, int y) {
-  return {std::max(0, x), std::max(0, y), std::min(canvas->w, x + picture->w),
-          std::min(canvas->h, y + picture->h)};
+  const SDL_Rect& c = canvas->clip_rect;
+  return {std::max(c.x, x), std::max(c.y, y), std::min(c.x + c.w, x + picture->w),
+          std::min(c.y + c.h, y + picture->h)};
 }
 
 // One pixel of each blend; `k` is the colour (b, g, r) and `a` the alpha, all 0..255.
@@ -113,7 +114,8 @@ __attribute__((target("avx2"))) inline __m256i Over4(__m256i s16, __m256i d16, _
       _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
   const __m256i keep =
       _mm256_sub_epi16(full, _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, fade), full), 8));
-  const __m256i lit = plain ? s16 : _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, colour), full), 8);
+  const __m256i lit =
+      plain ? s16 : _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s16, colour), full), 8);
   const __m256i under = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(d16, keep), full), 8);
   return _mm256_add_epi16(lit, under);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+// Each routine draws only within the canvas's clip rectangle.
 // Whether a canvas has the byte order these routines write.
 bool BlendableCanvas(const SDL_Surface* canvas);
 // One straight-alpha ARGB8888 pixel premultiplied.

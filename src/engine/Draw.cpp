@@ -1,7 +1,11 @@
 #include "engine/Draw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Backend.h"
 #include "engine/Blend.h"
@@ -107,8 +111,11 @@ void SceneRenderer::DrawOnly(int32_t handle) {
   const Sprite* sprite = it != sprites.end() && it->second.texture ? &it->second : nullptr;
   if (onCanvas_) {
     if (!canvas_) return;
+    clip_ = {0, 0, canvas_->w, canvas_->h};
     SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
     if (sprite) BlitSprite(*sprite);
+    SDL_SetClipRect(canvas_, nullptr);
+    whole_ = true;
     return;
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -315,6 +322,111 @@ SDL_Rect SpriteBox(const Sprite& s, float& x, float& y, float& w, float& h) {
   return {int(std::floor(x - bw / 2)) - 1, int(std::floor(y - bh / 2)) - 1, int(bw) + 3, int(bh) + 3};
 }
 
+// One particle as drawn: its square on the screen and its colour; false when it is not drawn.
+struct ParticleQuad {
+  SDL_Rect to;
+  uint8_t r, g, b, a;
+};
+bool QuadOf(const ParticleSystem& system, const Particle& p, float perspective, ParticleQuad& quad) {
+  const Vector3& cam = TheScene().camera;
+  const bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;
+  float depth = p.z - cam.z;
+  if (depth < kNearest) return false;
+  float f = perspective / depth;
+  float t = p.life > 0 ? p.age / p.life : 1;
+  float half = (p.size0 + (p.size1 - p.size0) * t) * kParticleSize * 0.5f * f * 25.0f;
+  float cx = PixelX((p.x - cam.x) * f), cy = PixelY((p.y - cam.y) * f);
+  quad.to = PixelBox(cx - half, cy - half, 2 * half, 2 * half);
+  const SDL_Rect& to = quad.to;
+  if (to.w <= 0 || to.x >= kScreenW || to.y >= kScreenH || to.x + to.w <= 0 || to.y + to.h <= 0) return false;
+  float fade = (1 - t) * (1 - t);
+  const Vector3 &c0 = system.colorFrom, &c1 = system.colorTo;
+  float k = additive ? fade : 1;  // additive light fades by darkening; blended particles by alpha
+  quad.r = Byte((c0.x + (c1.x - c0.x) * t) * k);
+  quad.g = Byte((c0.y + (c1.y - c0.y) * t) * k);
+  quad.b = Byte((c0.z + (c1.z - c0.z) * t) * k);
+  quad.a = Byte(additive ? 1 : fade);
+  return true;
+}
+
+// Calls glyph(src, to) for each glyph of the print that is drawn: its place in the font's picture
+// and on the screen.
+template <class Glyph>
+void ForEachGlyph(const Print& print, const Font& font, Glyph&& glyph) {
+  const Vector3& cam = TheScene().camera;
+  float ux = kFontWorldLineHeight / float(font.lineHeight) * print.scale.x;
+  float uy = kFontWorldLineHeight / float(font.lineHeight) * print.scale.y;
+  float pen = print.location.x - (font.cameraRelative ? cam.x * kParticleToWorld : 0);
+  float baseline = print.location.y - (font.cameraRelative ? cam.y * kParticleToWorld : 0) - font.ascent * uy;
+  for (const char* c = print.text; *c; ++c) {
+    const Font::Glyph& g = font.glyphs[uint8_t(*c)];
+    if (g.w && g.h) {
+      SDL_Rect src{g.x, g.y, g.w, g.h};
+      SDL_Rect to = PixelBox(PixelX(pen + g.bearingX * ux), PixelY(baseline + g.bearingY * uy), g.w * ux * 25,
+                             g.h * uy * 25);
+      if (to.w > 0 && to.h > 0) glyph(src, to);
+    }
+    pen += g.advance * ux + print.spacing * print.scale.x;
+  }
+}
+
+// The first of 0..n-1 where `test`, which changes at most once along them, differs from test(0);
+// n when it never does.
+template <class Test>
+int FirstChange(int n, Test&& test) {
+  const bool first = test(0);
+  int lo = 0, hi = n;  // test(lo) == first; hi == n or test(hi) != first
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (test(mid) == first) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return hi;
+}
+
+// Digests of what a thing is drawn with.
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h = (h ^ v) * 0x100000001B3ull;
+  return h ^ (h >> 29);
+}
+uint64_t Mix(uint64_t h, float v) {
+  return Mix(h, uint64_t(std::bit_cast<uint32_t>(v)));
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+int64_t Area(const SDL_Rect& r) {
+  return int64_t(r.w) * r.h;
+}
+
+// Boxes that overlap, or nearly touch, become one: fewer and larger rectangles to draw and send.
+void MergeBoxes(std::vector<SDL_Rect>& boxes) {
+  constexpr int64_t kSlack = 32 * 32;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+        const SDL_Rect u = Union(boxes[i], boxes[j]);
+        if (SDL_HasIntersection(&boxes[i], &boxes[j]) ||
+            Area(u) <= Area(boxes[i]) + Area(boxes[j]) + kSlack) {
+          boxes[i] = u;
+          boxes.erase(boxes.begin() + ptrdiff_t(j));
+          merged = true;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // The canvas is a view of the target's pixels, so that a target made again in the same place
@@ -331,6 +443,7 @@ void SceneRenderer::SetCanvas(SDL_Surface* target) {
                 ? SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, target->w, target->h, 32, target->pitch,
                                                      target->format->format)
                 : nullptr;
+  whole_ = true;
   generation_ = ++g_lastGeneration;
   g_liveGeneration = generation_;
 }
@@ -352,11 +465,34 @@ size_t SceneRenderer::ScaledBytes() const {
 // picture that covers the whole screen hides everything behind it, the clear to black included.
 void SceneRenderer::DrawOnCanvas() {
   ++draws_;
+  Lay();
+  ListDrawn();
+  Paint({0, 0, canvas_->w, canvas_->h});
+  whole_ = false;
+  if (draws_ % kScaledKeepDraws == 0) ForgetUnusedScaled();
+}
+
+const std::vector<SDL_Rect>& SceneRenderer::DrawChanges() {
+  changed_.clear();
+  if (!canvas_) return changed_;
+  ++draws_;
+  Lay();
+  ListDrawn();
+  if (whole_ || historic_ || !BlendableCanvas(canvas_) || !FindChanges()) {
+    changed_.assign(1, SDL_Rect{0, 0, canvas_->w, canvas_->h});
+  }
+  for (const SDL_Rect& clip : changed_) Paint(clip);
+  whole_ = false;
+  if (draws_ % kScaledKeepDraws == 0) ForgetUnusedScaled();
+  return changed_;
+}
+
+void SceneRenderer::Lay() {
   SortSprites();
   boxes_.clear();
   opaque_.clear();
-  size_t first = 0;
-  bool covered = false;
+  first_ = 0;
+  covered_ = false;
   const SDL_Rect screen{0, 0, kScreenW, kScreenH};
   for (const Sprite* s : sprites_) {
     float x, y, w, h;
@@ -364,37 +500,167 @@ void SceneRenderer::DrawOnCanvas() {
   }
   // From the front back to the first picture that covers the screen: what lies behind that one is
   // not drawn, so its pictures need not even be decoded to look at.
-  for (size_t i = sprites_.size(); i-- > 0 && !covered;) {
+  for (size_t i = sprites_.size(); i-- > 0 && !covered_;) {
     const Sprite& s = *sprites_[i];
     Picture* picture = TexturePicture(s.texture);
     if (s.angle == 0 && Byte(s.a) == 255 && boxes_[i].w > 0 && picture && Opaque(*picture)) {
       opaque_.push_back(i);
       if (Contains(boxes_[i], screen)) {
-        first = i;
-        covered = true;
+        first_ = i;
+        covered_ = true;
       }
     }
   }
-  if (!covered) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
-  const size_t front =
+  // A covering picture copied as it is replaces every pixel; drawn tinted, it is blended over what
+  // the last frame left (its edge pixels are not quite opaque).
+  const Sprite* cover = covered_ ? sprites_[first_] : nullptr;
+  historic_ = cover && (Byte(cover->r) != 255 || Byte(cover->g) != 255 || Byte(cover->b) != 255);
+  front_ =
       size_t(std::find_if(sprites_.begin(), sprites_.end(), [](const Sprite* s) { return s->priority < 2; }) -
              sprites_.begin());
-  for (size_t i = first; i < front; ++i) {
-    if (!Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
-  }
-  if (first <= front) {
-    systems_.clear();
+  systems_.clear();
+  if (first_ <= front_) {
     for (const auto& [handle, system] : TheScene().systems) {
       if (system.shown && !system.particles.empty()) systems_.emplace_back(handle, &system);
     }
     std::sort(systems_.begin(), systems_.end());
-    for (const auto& entry : systems_) BlitSystem(*entry.second);
   }
-  for (size_t i = std::max(first, front); i < sprites_.size(); ++i) {
-    if (!Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
+}
+
+// Where sorted sprite `index` may touch the screen: a turned one's pixels may reach a little past
+// its bounding box.
+SDL_Rect SceneRenderer::DrawnBox(size_t index) const {
+  SDL_Rect box = boxes_[index];
+  if (box.w > 0 && sprites_[index]->angle != 0) box = {box.x - 3, box.y - 3, box.w + 6, box.h + 6};
+  return box;
+}
+
+// The things this frame draws, each with the digest of everything it is drawn with; the last
+// frame's list is kept to compare.
+void SceneRenderer::ListDrawn() {
+  lastDrawn_.swap(drawn_);
+  drawn_.clear();
+  constexpr uint64_t kSprite = 1ull << 62, kSystem = 2ull << 62, kPrint = 3ull << 62;
+  for (size_t i = first_; i < sprites_.size(); ++i) {
+    const Sprite& s = *sprites_[i];
+    const Picture* picture = TexturePicture(s.texture);
+    float x = 0, y = 0, w = 0, h = 0;
+    SpriteBox(s, x, y, w, h);
+    uint64_t d = Mix(Mix(Mix(Mix(Mix(0, picture ? picture->serial : 0), x), y), w), h);
+    d = Mix(Mix(Mix(d, s.angle), uint64_t(s.scale.x < 0) | uint64_t(s.scale.y < 0) << 1),
+            uint64_t(s.priority));
+    d = Mix(d, uint64_t(Byte(s.r)) | uint64_t(Byte(s.g)) << 8 | uint64_t(Byte(s.b)) << 16 |
+                   uint64_t(Byte(s.a)) << 24);
+    const SDL_Rect box = DrawnBox(i);
+    const bool whole = s.angle != 0 || w > float(kMaxScaledSide) || h > float(kMaxScaledSide);
+    drawn_.push_back({kSprite | uint64_t(s.order), d, box, whole});
   }
-  for (const Print& print : TheScene().prints) BlitPrint(print);
-  if (draws_ % kScaledKeepDraws == 0) ForgetUnusedScaled();
+  systemBoxes_.clear();
+  const float perspective = Perspective();
+  for (const auto& [handle, system] : systems_) {
+    uint64_t d = Mix(Mix(0, uint64_t(system->mode)), system->picture ? system->picture->serial : 0);
+    SDL_Rect box{0, 0, 0, 0};
+    bool whole = false;
+    ParticleQuad q;
+    for (const Particle& p : system->particles) {
+      if (!QuadOf(*system, p, perspective, q)) continue;
+      box = Union(box, q.to);
+      whole = whole || q.to.w > kMaxScaledSide || q.to.h > kMaxScaledSide;
+      d = Mix(Mix(d, uint64_t(uint32_t(q.to.x)) | uint64_t(uint32_t(q.to.y)) << 32),
+              uint64_t(uint32_t(q.to.w)) | uint64_t(uint32_t(q.to.h)) << 32);
+      d = Mix(d, uint64_t(q.r) | uint64_t(q.g) << 8 | uint64_t(q.b) << 16 | uint64_t(q.a) << 24);
+    }
+    systemBoxes_.push_back(box);
+    drawn_.push_back({kSystem | uint64_t(uint32_t(handle)), d, box, whole});
+  }
+  printBoxes_.clear();
+  const auto& prints = TheScene().prints;
+  for (size_t i = 0; i < prints.size(); ++i) {
+    const Print& print = prints[i];
+    auto it = TheScene().fonts.find(print.font);
+    SDL_Rect box{0, 0, 0, 0};
+    uint64_t d = 0;
+    if (it != TheScene().fonts.end() && it->second.picture && it->second.picture->surface) {
+      d = Mix(Mix(d, it->second.picture->serial), uint64_t(Byte(print.r)) | uint64_t(Byte(print.g)) << 8 |
+                                                      uint64_t(Byte(print.b)) << 16 |
+                                                      uint64_t(Byte(print.a)) << 24);
+      ForEachGlyph(print, it->second, [&](const SDL_Rect& src, const SDL_Rect& to) {
+        box = Union(box, to);
+        d = Mix(Mix(d, uint64_t(uint32_t(src.x)) | uint64_t(uint32_t(src.y)) << 16 |
+                           uint64_t(uint32_t(src.w)) << 32 | uint64_t(uint32_t(src.h)) << 48),
+                uint64_t(uint32_t(to.x)) | uint64_t(uint32_t(to.y)) << 16 | uint64_t(uint32_t(to.w)) << 32 |
+                    uint64_t(uint32_t(to.h)) << 48);
+      });
+    }
+    printBoxes_.push_back(box);
+    drawn_.push_back({kPrint | i, d, box, true});
+  }
+  std::sort(drawn_.begin(), drawn_.end());
+}
+
+// The boxes of the things drawn differently now than last frame, made into a few rectangles, each
+// holding whole every thing that must be drawn whole that it touches. False when more than about
+// half of the screen changed: the picture is then drawn whole.
+bool SceneRenderer::FindChanges() {
+  constexpr size_t kMostBoxes = 64;
+  const SDL_Rect screen{0, 0, canvas_->w, canvas_->h};
+  auto add = [&](const SDL_Rect& box) {
+    SDL_Rect on;
+    if (SDL_IntersectRect(&box, &screen, &on)) changed_.push_back(on);
+  };
+  auto a = lastDrawn_.begin(), b = drawn_.begin();
+  while (a != lastDrawn_.end() || b != drawn_.end()) {
+    if (b == drawn_.end() || (a != lastDrawn_.end() && *a < *b)) {
+      add((a++)->box);
+    } else if (a == lastDrawn_.end() || *b < *a) {
+      add((b++)->box);
+    } else {
+      ++a;
+      ++b;
+    }
+  }
+  if (changed_.size() > kMostBoxes) return false;
+  MergeBoxes(changed_);
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (const Drawn& thing : drawn_) {
+      if (!thing.whole) continue;
+      SDL_Rect box;
+      if (!SDL_IntersectRect(&thing.box, &screen, &box)) continue;
+      for (SDL_Rect& r : changed_) {
+        SDL_Rect both;
+        if (SDL_IntersectRect(&r, &box, &both) && !Contains(r, box)) {
+          r = Union(r, box);
+          grown = true;
+        }
+      }
+    }
+    if (grown) MergeBoxes(changed_);
+  }
+  int64_t area = 0;
+  for (const SDL_Rect& r : changed_) area += Area(r);
+  return area * 2 <= Area(screen);
+}
+
+// Draws the laid-out frame within `clip`: what the frame draws there, and nothing outside it.
+void SceneRenderer::Paint(const SDL_Rect& clip) {
+  clip_ = clip;
+  SDL_SetClipRect(canvas_, &clip_);
+  if (!covered_) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
+  auto sprite = [&](size_t i) {
+    const SDL_Rect box = DrawnBox(i);
+    if (SDL_HasIntersection(&box, &clip_) && !Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
+  };
+  for (size_t i = first_; i < front_; ++i) sprite(i);
+  for (size_t k = 0; k < systems_.size(); ++k) {
+    if (SDL_HasIntersection(&systemBoxes_[k], &clip_)) BlitSystem(*systems_[k].second);
+  }
+  for (size_t i = std::max(first_, front_); i < sprites_.size(); ++i) sprite(i);
+  const auto& prints = TheScene().prints;
+  for (size_t i = 0; i < prints.size(); ++i) {
+    if (SDL_HasIntersection(&printBoxes_[i], &clip_)) BlitPrint(prints[i]);
+  }
+  SDL_SetClipRect(canvas_, nullptr);
 }
 
 bool SceneRenderer::Hidden(size_t index, const SDL_Rect& box) const {
@@ -424,6 +690,7 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       DrawTurned(texture, s, x, y, w, h);
       SDL_RenderFlush(renderer_);
+      SDL_SetClipRect(canvas_, &clip_);  // the renderer sets its own
     }
     return;
   }
@@ -478,24 +745,68 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
   if (!entry.surface) entry.surface = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!entry.surface) return nullptr;
   // Each pixel of the box takes the picture's pixel under it: the screen turn undone (counter-
-  // clockwise in the world is clockwise on the screen, y down), then the flips.
+  // clockwise in the world is clockwise on the screen, y down), then the flips. Along a row u and v
+  // only grow or only shrink, so the pixels inside the picture form one run, found by halving.
   for (int py = 0; py < bh; ++py) {
     auto* out =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(entry.surface->pixels) + py * entry.surface->pitch);
     const float Y = float(py) + 0.5f - float(bh) / 2;
-    for (int px = 0; px < bw; ++px) {
+    auto place = [&](int px, float& u, float& v) {
       const float X = float(px) + 0.5f - float(bw) / 2;
-      float u = (X * c - Y * sn) / w + 0.5f, v = (X * sn + Y * c) / h + 0.5f;
+      u = (X * c - Y * sn) / w + 0.5f;
+      v = (X * sn + Y * c) / h + 0.5f;
       if (flip & SDL_FLIP_HORIZONTAL) u = 1 - u;
       if (flip & SDL_FLIP_VERTICAL) v = 1 - v;
-      if (u < 0 || u >= 1 || v < 0 || v >= 1) {
-        out[px] = 0;
-        continue;
+    };
+    int from = 0, to = bw;
+    for (int bound = 0; bound < 4 && from < to; ++bound) {
+      auto inside = [&](int px) {
+        float u, v;
+        place(px, u, v);
+        const float t = bound < 2 ? u : v;
+        return bound % 2 == 0 ? t >= 0 : t < 1;
+      };
+      const int change = FirstChange(bw, inside);
+      if (inside(0)) {
+        to = std::min(to, change);
+      } else {
+        from = std::max(from, change);
       }
+    }
+    std::fill(out, out + std::min(from, bw), 0u);
+    auto pixel = [&](float u, float v) -> uint32_t {
+      if (u < 0 || u >= 1 || v < 0 || v >= 1) return 0;
       const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
                                                           int(v * float(source->h)) * source->pitch);
-      out[px] = PremultipliedPixel(row[int(u * float(source->w))]);
+      return PremultipliedPixel(row[int(u * float(source->w))]);
+    };
+    int px = from;
+#if defined(__SSE2__)
+    // Four places at a time, by the same operations in the same order as one at a time.
+    const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1), centre = _mm_set1_ps(float(bw) / 2);
+    const __m128 vc = _mm_set1_ps(c), vsn = _mm_set1_ps(sn), ysn = _mm_set1_ps(Y * sn),
+                 yc = _mm_set1_ps(Y * c);
+    const __m128 vw = _mm_set1_ps(w), vh = _mm_set1_ps(h);
+    for (; px + 4 <= to; px += 4) {
+      const __m128 X =
+          _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(px, px + 1, px + 2, px + 3)), half), centre);
+      __m128 u = _mm_add_ps(_mm_div_ps(_mm_sub_ps(_mm_mul_ps(X, vc), ysn), vw), half);
+      __m128 v = _mm_add_ps(_mm_div_ps(_mm_add_ps(_mm_mul_ps(X, vsn), yc), vh), half);
+      if (flip & SDL_FLIP_HORIZONTAL) u = _mm_sub_ps(one, u);
+      if (flip & SDL_FLIP_VERTICAL) v = _mm_sub_ps(one, v);
+      alignas(16) float us[4], vs[4];
+      _mm_store_ps(us, u);
+      _mm_store_ps(vs, v);
+      for (int k = 0; k < 4; ++k) out[px + k] = pixel(us[k], vs[k]);
     }
+#endif
+    for (; px < to; ++px) {
+      float u, v;
+      place(px, u, v);
+      out[px] = pixel(u, v);
+    }
+    if (to > from) std::fill(out + to, out + bw, 0u);
+    if (to <= from) std::fill(out, out + bw, 0u);
   }
   return entry.surface;
 }
@@ -546,7 +857,6 @@ void SceneRenderer::ForgetUnusedScaled() {
 void SceneRenderer::BlitSystem(const ParticleSystem& system) {
   Picture& picture = system.picture && PictureSurface(*system.picture) ? *system.picture : white_;
   if (!picture.surface) return;
-  const Vector3& cam = TheScene().camera;
   const bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;
   const SDL_BlendMode blend = ParticleBlend(system.mode);
   const bool ownBlend = BlendableCanvas(canvas_);
@@ -554,35 +864,25 @@ void SceneRenderer::BlitSystem(const ParticleSystem& system) {
   const int variant = ownBlend ? kPremultiplied : 0;
   constexpr int kSizes = 257;
   SDL_Surface* bySize[kSizes] = {};
+  ParticleQuad q;
   for (const Particle& p : system.particles) {
-    float depth = p.z - cam.z;
-    if (depth < kNearest) continue;
-    float f = perspective / depth;
-    float t = p.life > 0 ? p.age / p.life : 1;
-    float half = (p.size0 + (p.size1 - p.size0) * t) * kParticleSize * 0.5f * f * 25.0f;
-    float cx = PixelX((p.x - cam.x) * f), cy = PixelY((p.y - cam.y) * f);
-    SDL_Rect to = PixelBox(cx - half, cy - half, 2 * half, 2 * half);
-    if (to.w <= 0 || to.x >= kScreenW || to.y >= kScreenH || to.x + to.w <= 0 || to.y + to.h <= 0) continue;
-    float fade = (1 - t) * (1 - t);
-    const Vector3 &c0 = system.colorFrom, &c1 = system.colorTo;
-    float k = additive ? fade : 1;  // additive light fades by darkening; blended particles by alpha
+    if (!QuadOf(system, p, perspective, q) || !SDL_HasIntersection(&q.to, &clip_)) continue;
+    SDL_Rect to = q.to;
     SDL_Surface* scaled = to.w < kSizes ? bySize[to.w] : nullptr;
     if (!scaled) {
       scaled = ScaledPicture(picture, to.w, to.h, variant, true);
       if (to.w < kSizes) bySize[to.w] = scaled;
     }
-    const uint8_t r = Byte((c0.x + (c1.x - c0.x) * t) * k), g = Byte((c0.y + (c1.y - c0.y) * t) * k),
-                  b = Byte((c0.z + (c1.z - c0.z) * t) * k), a = Byte(additive ? 1 : fade);
     if (ownBlend && scaled) {
       if (additive) {
-        AddLight(scaled, canvas_, to.x, to.y, r, g, b);
+        AddLight(scaled, canvas_, to.x, to.y, q.r, q.g, q.b);
       } else {
-        LayOver(scaled, canvas_, to.x, to.y, r, g, b, a);
+        LayOver(scaled, canvas_, to.x, to.y, q.r, q.g, q.b, q.a);
       }
       continue;
     }
     SDL_Surface* from = scaled ? scaled : picture.surface;
-    Modulate(from, r, g, b, a, blend);
+    Modulate(from, q.r, q.g, q.b, q.a, blend);
     if (scaled) {
       SDL_BlitSurface(from, nullptr, canvas_, &to);
     } else {
@@ -594,24 +894,10 @@ void SceneRenderer::BlitSystem(const ParticleSystem& system) {
 void SceneRenderer::BlitPrint(const Print& print) {
   auto it = TheScene().fonts.find(print.font);
   if (it == TheScene().fonts.end() || !it->second.picture || !it->second.picture->surface) return;
-  const Font& font = it->second;
-  SDL_Surface* atlas = font.picture->surface;
+  SDL_Surface* atlas = it->second.picture->surface;
   Modulate(atlas, Byte(print.r), Byte(print.g), Byte(print.b), Byte(print.a), SDL_BLENDMODE_BLEND);
-  const Vector3& cam = TheScene().camera;
-  float ux = kFontWorldLineHeight / float(font.lineHeight) * print.scale.x;
-  float uy = kFontWorldLineHeight / float(font.lineHeight) * print.scale.y;
-  float pen = print.location.x - (font.cameraRelative ? cam.x * kParticleToWorld : 0);
-  float baseline = print.location.y - (font.cameraRelative ? cam.y * kParticleToWorld : 0) - font.ascent * uy;
-  for (const char* c = print.text; *c; ++c) {
-    const Font::Glyph& g = font.glyphs[uint8_t(*c)];
-    if (g.w && g.h) {
-      SDL_Rect src{g.x, g.y, g.w, g.h};
-      SDL_Rect to = PixelBox(PixelX(pen + g.bearingX * ux), PixelY(baseline + g.bearingY * uy), g.w * ux * 25,
-                             g.h * uy * 25);
-      if (to.w > 0 && to.h > 0) SDL_BlitScaled(atlas, &src, canvas_, &to);
-    }
-    pen += g.advance * ux + print.spacing * print.scale.x;
-  }
+  ForEachGlyph(print, it->second,
+               [&](const SDL_Rect& src, SDL_Rect to) { SDL_BlitScaled(atlas, &src, canvas_, &to); });
 }
 
 void iSpriteRender(THandle sprite, int32_t) {

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <compare>
 #include <cstdint>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +36,14 @@ class SceneRenderer {
   void Draw();
   // Draws only `sprite` (shown or not), over black; a handle that names no sprite leaves black.
   void DrawOnly(int32_t sprite);
+  // Canvas mode: draws only what changed since the last picture drawn into this canvas and returns
+  // the rectangles of the canvas that changed, none when nothing did. It draws the picture whole
+  // (one rectangle, the canvas) after Invalidate, into a new canvas, when more than about half of it
+  // changed, and while its pixels depend on the last picture's (a tinted picture covers the screen
+  // and nothing clears what lies under it).
+  const std::vector<SDL_Rect>& DrawChanges();
+  // The next picture is drawn whole: the canvas's pixels were changed or lost elsewhere.
+  void Invalidate() { whole_ = true; }
   // The surface drawn into (canvas mode); it may change (the window's surface after a resize).
   SDL_Surface* Canvas() const { return canvas_; }
   void SetCanvas(SDL_Surface* target);
@@ -65,8 +75,26 @@ class SceneRenderer {
   void DrawPrints();
   void DrawPrint(const Print& print);
 
+  // What one thing drawn (a sprite, a particle system, a print) put where. A frame's changes are
+  // the boxes of the things drawn now or last time that are not drawn the same way in the other.
+  struct Drawn {
+    uint64_t key, digest;  // what it is; everything its pixels depend on, its place in the order too
+    SDL_Rect box;
+    bool whole;  // drawn by SDL's scaled blits or renderer, which sample differently when clipped
+    auto operator<=>(const Drawn& o) const {
+      return std::tie(key, digest, box.x, box.y, box.w, box.h) <=>
+             std::tie(o.key, o.digest, o.box.x, o.box.y, o.box.w, o.box.h);
+    }
+    bool operator==(const Drawn& o) const { return (*this <=> o) == 0; }
+  };
+
   // Canvas mode.
   void DrawOnCanvas();
+  void Lay();
+  void ListDrawn();
+  bool FindChanges();
+  void Paint(const SDL_Rect& clip);
+  SDL_Rect DrawnBox(size_t index) const;
   bool Hidden(size_t index, const SDL_Rect& box) const;
   void BlitSprite(const Sprite& s);
   void BlitSystem(const ParticleSystem& system);
@@ -86,6 +114,15 @@ class SceneRenderer {
   std::vector<SDL_Rect> boxes_;  // canvas mode: each sorted sprite's place on the screen
   std::vector<size_t> opaque_;   // canvas mode: the sorted sprites that hide what is behind them
   std::vector<std::pair<THandle, const ParticleSystem*>> systems_;
+  // Canvas mode: the frame laid out (the first sorted sprite drawn, the first of the front layer,
+  // whether a picture covers the screen and whether the pixels under it stay from the last frame).
+  size_t first_ = 0, front_ = 0;
+  bool covered_ = false, historic_ = false;
+  std::vector<SDL_Rect> systemBoxes_, printBoxes_;
+  std::vector<Drawn> drawn_, lastDrawn_;
+  std::vector<SDL_Rect> changed_;
+  SDL_Rect clip_{0, 0, 0, 0};
+  bool whole_ = true;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;

@@ -1,6 +1,7 @@
 // How long before a picture is due its frame starts: the longest that the recent frames took to
-// run and draw, and a millisecond to spare, at most all but a millisecond of a frame. The frame is
-// then shown at its due time whatever it cost, so that pictures follow each other evenly.
+// run and draw, and half a millisecond to spare, at most all but a millisecond of a frame. The frame
+// is then shown at its due time whatever it cost, so that pictures follow each other evenly; the
+// keys it answers are read that long before, so that cheap frames answer sooner.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +13,7 @@ class FrameLead {
  public:
   // Times are in ticks of `frequency` per second; `rate` frames per second.
   FrameLead(uint64_t frequency, int rate)
-      : spare_(frequency / 1000), most_(frequency / uint64_t(rate) - frequency / 1000), lead_(spare_) {}
+      : spare_(frequency / 2000), most_(frequency / uint64_t(rate) - frequency / 1000), lead_(spare_) {}
 
   uint64_t Ticks() const { return lead_; }
 

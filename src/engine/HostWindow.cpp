@@ -29,6 +29,7 @@
 #include "engine/HostX11.h"
 #include "engine/KeyMap.h"
 #include "engine/Measure.h"
+#include "engine/Present.h"
 #include "engine/WindowFit.h"
 
 namespace {
@@ -108,8 +109,10 @@ class WindowBackend : public Backend {
     } else {
       scene_ = std::make_unique<SceneRenderer>(static_cast<SDL_Surface*>(nullptr));
     }
+    KeepPicturesReleasable(!renderer_);
   }
   ~WindowBackend() override {
+    KeepPicturesReleasable(false);
     scene_.reset();
     if (target_) SDL_DestroyTexture(target_);
     if (canvas_) SDL_FreeSurface(canvas_);
@@ -169,13 +172,14 @@ class WindowBackend : public Backend {
     return prepared_;
   }
 
-  // Shows what Prepare drew.
+  // Shows what Prepare drew: on the CPU, only the rectangles that changed, and nothing when none
+  // did (the window keeps showing the same picture).
   void Show() {
     if (!prepared_) return;
     prepared_ = false;
     if (renderer_) {
       SDL_RenderPresent(renderer_);
-    } else if (SDL_UpdateWindowSurface(window_) != 0) {
+    } else if (!SendToWindow()) {
       return;
     }
     if (g_startupSeconds == 0) {
@@ -189,6 +193,13 @@ class WindowBackend : public Backend {
 
   void Present() {
     if (Prepare()) Show();
+  }
+
+  // The window's pixels were lost or its size changed (exposed, restored, resized): the next
+  // picture is drawn and sent whole.
+  void Invalidate() {
+    sendWhole_ = true;
+    if (!renderer_) scene_->Invalidate();
   }
 
   // A window position (window coordinates) as 0..1 over the picture; false over the bars.
@@ -225,30 +236,74 @@ class WindowBackend : public Backend {
   // A window surface of exactly the picture's size is drawn into directly; any other size gets the
   // picture drawn apart and stretched into it: by whole pixels when the size is a whole multiple
   // (sharp, and cheaper), smoothed otherwise, between black bars when it does not fill the window.
+  // Only what changed is drawn and, enlarged by whole pixels, stretched; a smoothed picture is
+  // stretched whole when anything changed.
   bool DrawOnCanvas(int32_t sprite = 0) {
     SDL_Surface* window = SDL_GetWindowSurface(window_);
     if (!window) return false;
+    if (window != windowSurface_ || window->w != windowW_ || window->h != windowH_) {
+      windowSurface_ = window;
+      windowW_ = window->w;
+      windowH_ = window->h;
+      Invalidate();
+    }
     const bool direct = window->w == kScreenW && window->h == kScreenH;
     if (!direct && (!canvas_ || canvas_->format->format != window->format->format)) {
       if (canvas_) SDL_FreeSurface(canvas_);
       canvas_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, window->format->format);
       if (!canvas_) return false;
+      Invalidate();
     }
     scene_->SetCanvas(direct ? window : canvas_);
-    DrawScene(sprite);
-    if (!direct) {
-      PictureBox f = Letterbox(true);
-      SDL_Rect box{int(f.x), int(f.y), int(f.w), int(f.h)};
-      if (box.w != window->w || box.h != window->h) {
-        SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
-      }
-      if (box.w % kScreenW == 0 && box.h % kScreenH == 0 && box.w / kScreenW == box.h / kScreenH) {
-        SDL_SoftStretch(canvas_, nullptr, window, &box);
-      } else {
-        SDL_SoftStretchLinear(canvas_, nullptr, window, &box);
-      }
+    const SDL_Rect all{0, 0, window->w, window->h};
+    if (sprite) {
+      scene_->DrawOnly(sprite);
+      changed_.assign(1, SDL_Rect{0, 0, kScreenW, kScreenH});
+      sendWhole_ = true;
+    } else {
+      changed_ = scene_->DrawChanges();
     }
+    const bool whole =
+        sendWhole_ || (changed_.size() == 1 && changed_[0].w == kScreenW && changed_[0].h == kScreenH);
+    sendWhole_ = false;
+    sent_.clear();
+    if (direct) {
+      if (whole) {
+        sent_.assign(1, all);
+      } else {
+        sent_ = changed_;
+      }
+      return true;
+    }
+    PictureBox f = Letterbox(true);
+    SDL_Rect box{int(f.x), int(f.y), int(f.w), int(f.h)};
+    const bool sharp = box.w % kScreenW == 0 && box.h % kScreenH == 0 && box.w / kScreenW == box.h / kScreenH;
+    if (sharp && !whole) {
+      EnlargeChanges(canvas_, changed_, window, box, sent_);
+      return true;
+    }
+    if (!whole && changed_.empty()) return true;
+    if (box.w != window->w || box.h != window->h) {
+      SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    }
+    if (sharp) {
+      SDL_SoftStretch(canvas_, nullptr, window, &box);
+    } else {
+      SDL_SoftStretchLinear(canvas_, nullptr, window, &box);
+    }
+    sent_.assign(1, all);
     return true;
+  }
+
+  // Sends the rectangles drawn to the window; true when that worked or there was nothing to send.
+  bool SendToWindow() {
+    if (sent_.empty()) return true;
+    if (sent_.size() == 1 && sent_[0].x == 0 && sent_[0].y == 0) {
+      SDL_Surface* window = SDL_GetWindowSurface(window_);
+      if (window && sent_[0].w == window->w && sent_[0].h == window->h)
+        return SDL_UpdateWindowSurface(window_) == 0;
+    }
+    return SDL_UpdateWindowSurfaceRects(window_, sent_.data(), int(sent_.size())) == 0;
   }
 
   // A window exactly the picture's size is drawn into directly: the pass through the target texture
@@ -301,6 +356,12 @@ class WindowBackend : public Backend {
   SDL_Renderer* renderer_;
   SDL_Texture* target_ = nullptr;
   SDL_Surface* canvas_ = nullptr;  // CPU drawing into a window of another size than the picture
+  // CPU drawing: the window surface last drawn into, and its size.
+  SDL_Surface* windowSurface_ = nullptr;
+  int windowW_ = 0, windowH_ = 0;
+  std::vector<SDL_Rect> changed_;  // of the picture, drawn this frame
+  std::vector<SDL_Rect> sent_;     // of the window, to be sent to it
+  bool sendWhole_ = true;
   int targetFactor_ = 1;
   bool accelerated_ = false;
   bool prepared_ = false;  // a drawn picture waits to be shown
@@ -312,7 +373,7 @@ class WindowBackend : public Backend {
 
 bool WindowBackend::Screenshot(const std::string& pngFile) {
   if (!renderer_) {
-    if (!DrawOnCanvas() || SDL_UpdateWindowSurface(window_) != 0 || !scene_->Canvas()) return false;
+    if (!DrawOnCanvas() || !SendToWindow() || !scene_->Canvas()) return false;
     SDL_Surface* canvas = scene_->Canvas();
     return IMG_SavePNG(canvas, pngFile.c_str()) == 0;
   }
@@ -356,10 +417,17 @@ struct Loop {
         Deliver(WindowEvent::Minimise);
         break;
       case SDL_WINDOWEVENT_MAXIMIZED:
+        backend.Invalidate();
         Deliver(WindowEvent::Maximise);
         break;
       case SDL_WINDOWEVENT_RESTORED:
+        backend.Invalidate();
         Deliver(WindowEvent::Restore);
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        backend.Invalidate();
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         backend.Activated();
@@ -511,12 +579,13 @@ void Loop::Run() {
       SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     DecodeAhead(due(n + 1) - lead.Ticks(), frequency, n);
+    if (backend.DrawsOnCpu()) ReleaseUnusedPictures();
   }
 }
 
 // Drawn on the CPU, a picture is decoded when it is first drawn, which would make that frame late
 // (the sun and the cloud as the intro ends). Spare time between frames decodes the pictures of
-// sprites ahead of that instead. A GPU renderer keeps its own copy of
+// shown sprites ahead of that instead. A GPU renderer keeps its own copy of
 // each picture and needs the decoded one only for as long as it takes to make that.
 void Loop::DecodeAhead(Uint64 due, Uint64 frequency, uint64_t n) {
   if (!backend.DrawsOnCpu() || (allDecoded_ && n % kDecodeAheadRecheck != 0)) return;

@@ -27,6 +27,8 @@ struct Picture {
   uint64_t hash = 0;
   uint64_t serial = NextPictureSerial();  // tells pictures apart for as long as the program runs
   int8_t opaque = -1;                     // every pixel fully opaque: 1; not: 0; not looked at: -1
+  int64_t usedFrame = 0;                  // the last run event that drew it or showed it
+  int released = 0;                       // times its pixels were let go (at most 4 counted)
   // The renderer-side copy, valid while its renderer generation is the live one.
   SDL_Texture* gpu = nullptr;
   int gpuGeneration = 0;
@@ -188,9 +190,16 @@ PicturePtr PictureFromBytes(const void* data, size_t size);
 PicturePtr PictureFromFile(const std::string& gameName);
 // The picture's pixels, decoded now if they were not yet; null when they cannot be.
 SDL_Surface* PictureSurface(Picture& picture);
-// Decodes one sprite's picture not decoded yet, of at most 512 x 512 pixels: a shown sprite's
-// first, then a hidden sprite's; false when there was none to decode.
+// Decodes one shown sprite's picture not decoded yet, of at most 512 x 512 pixels; false when there
+// was none to decode. Hidden sprites' pictures wait until they are shown: decoded, they would hold
+// their pixels for nothing while they stay hidden (most of the game's sprites, most of the time).
 bool DecodeOnePicture();
+// Drawing on the CPU, a picture of at most 512 x 512 pixels keeps its file bytes once decoded, so
+// that its pixels can be let go while nothing uses it and decoded again when something does.
+void KeepPicturesReleasable(bool keep);
+// Lets go of the pixels of the pictures that kept their file bytes and that no shown sprite or
+// particle system has used, nor anything drawn, for a second (longer for one let go before).
+void ReleaseUnusedPictures();
 // Reads a whole regular file named as the game names it, of at most limit bytes.
 TFileRead ReadGameFile(const std::string& gameName, uint64_t limit, std::vector<uint8_t>& bytes);
 

@@ -43,6 +43,7 @@ constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 // decoded before they are needed they would cost much memory, and one takes too long for a gap
 // between frames.
 constexpr uint64_t kDecodeAheadPixels = 512 * 512;
+bool g_keepReleasable = false;  // pictures keep their file bytes once decoded
 
 SDL_Surface* SurfaceFromRgba(int w, int h, const std::vector<uint8_t>& rgba) {
   SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
@@ -151,12 +152,41 @@ PicturePtr PictureFromBytes(const void* data, size_t size) {
 }
 
 SDL_Surface* PictureSurface(Picture& picture) {
+  picture.usedFrame = TheScene().frame;
   if (!picture.surface && !picture.packed.empty()) {
     picture.surface = Decode(picture.packed.data(), picture.packed.size());
     if (!picture.surface) std::fprintf(stderr, "tumblewick: a damaged picture is not drawn\n");
-    std::vector<uint8_t>().swap(picture.packed);
+    if (!g_keepReleasable || !picture.surface ||
+        uint64_t(picture.surface->w) * uint64_t(picture.surface->h) > kDecodeAheadPixels)
+      std::vector<uint8_t>().swap(picture.packed);
   }
   return picture.surface;
+}
+
+void KeepPicturesReleasable(bool keep) {
+  g_keepReleasable = keep;
+}
+
+void ReleaseUnusedPictures() {
+  Scene& scene = TheScene();
+  for (const auto& [handle, sprite] : scene.sprites) {
+    Picture* picture = sprite.shown ? TexturePicture(sprite.texture) : nullptr;
+    if (picture) picture->usedFrame = scene.frame;
+  }
+  for (const auto& [handle, system] : scene.systems) {
+    if (system.shown && system.picture) system.picture->usedFrame = scene.frame;
+  }
+  // A second at first; each time a picture let go is drawn again (an animation's frame, a sprite
+  // shown now and then), it keeps its pixels twice as long, up to 16 seconds.
+  constexpr int64_t kUnusedFrames = 75;
+  for (const auto& [hash, weak] : scene.pictures) {
+    PicturePtr p = weak.lock();
+    if (p && p->surface && !p->packed.empty() && scene.frame - p->usedFrame > kUnusedFrames << p->released) {
+      SDL_FreeSurface(p->surface);
+      p->surface = nullptr;
+      p->released = std::min(p->released + 1, 4);
+    }
+  }
 }
 
 PicturePtr PictureFromFile(const std::string& gameName) {
@@ -223,10 +253,8 @@ bool DecodeOnePicture() {
     PictureSurface(*picture);
     return true;
   };
-  for (bool shown : {true, false}) {
-    for (const auto& [handle, sprite] : TheScene().sprites) {
-      if (sprite.shown == shown && decode(TexturePicture(sprite.texture))) return true;
-    }
+  for (const auto& [handle, sprite] : TheScene().sprites) {
+    if (sprite.shown && decode(TexturePicture(sprite.texture))) return true;
   }
   return false;
 }
@@ -234,7 +262,7 @@ bool DecodeOnePicture() {
 namespace {
 
 size_t PictureBytes(const Picture& p) {
-  size_t bytes = p.surface ? size_t(p.surface->pitch) * size_t(p.surface->h) : p.packed.size();
+  size_t bytes = (p.surface ? size_t(p.surface->pitch) * size_t(p.surface->h) : 0) + p.packed.size();
   int w = 0, h = 0;
   if (p.gpu && p.gpuGeneration == LiveRendererGeneration() &&
       SDL_QueryTexture(p.gpu, nullptr, nullptr, &w, &h) == 0)

@@ -1,5 +1,7 @@
 // Drawing on the CPU: pictures scaled once and kept per size and flip, nothing drawn under an opaque
 // picture in front, and particles as small blits.
+#include <functional>
+
 #include "EngineTestSupport.h"
 #include "engine/Draw.h"
 #include "engine/Scene.h"
@@ -100,9 +102,9 @@ TEST_F(CanvasTest, ParticlesBlendOrAddOverTheBackground) {
   }
 }
 
-// Pictures are decoded ahead of their first draw in a set order: those of shown sprites, then of
-// hidden sprites; neither a texture that no sprite shows nor a picture larger than 512 x 512.
-TEST_F(CanvasTest, PicturesAreDecodedAheadShownFirst) {
+// Pictures of shown sprites are decoded ahead of their first draw; not those of hidden sprites until
+// they are shown, nor a texture that no sprite shows, nor a picture larger than 512 x 512.
+TEST_F(CanvasTest, PicturesOfShownSpritesAreDecodedAhead) {
   WritePng("data/hidden.png", kRed);
   WritePng("data/shown.png", kGreen);
   WritePng("data/loose.png", kBlue);
@@ -110,7 +112,8 @@ TEST_F(CanvasTest, PicturesAreDecodedAheadShownFirst) {
   THandle large = iTextureCreate("data\\large.png");
   iSpriteTextureSet(iSpriteCreate("data\\sprite.x", 1), large);
   THandle hidden = iTextureCreate("data\\hidden.png");
-  iSpriteTextureSet(iSpriteCreate("data\\sprite.x", 1), hidden);
+  THandle hiddenSprite = iSpriteCreate("data\\sprite.x", 1);
+  iSpriteTextureSet(hiddenSprite, hidden);
   THandle loose = iTextureCreate("data\\loose.png");
   THandle shown = iTextureCreate("data\\shown.png");
   ShownSprite(shown, {0, 0}, {1, 1});
@@ -118,7 +121,9 @@ TEST_F(CanvasTest, PicturesAreDecodedAheadShownFirst) {
   ASSERT_FALSE(decoded(hidden) || decoded(loose) || decoded(shown) || decoded(large));
   ASSERT_TRUE(DecodeOnePicture());
   EXPECT_TRUE(decoded(shown));
-  EXPECT_FALSE(decoded(hidden));
+  EXPECT_FALSE(DecodeOnePicture());
+  EXPECT_FALSE(decoded(hidden) || decoded(loose) || decoded(large));
+  iSpriteShow(hiddenSprite);
   ASSERT_TRUE(DecodeOnePicture());
   EXPECT_TRUE(decoded(hidden));
   EXPECT_FALSE(DecodeOnePicture());
@@ -158,4 +163,130 @@ TEST_F(CanvasTest, DrawingOneSpriteLeavesTheRestOfTheSceneOut) {
     EXPECT_EQ(at(0, 0), kBlack);
   }
   SDL_FreeSurface(canvas);
+}
+
+// Drawing only what changed: each step changes the scene one way (or not at all) and the picture
+// drawn from the last one's by its changes matches the frame drawn whole; the changed rectangles
+// are none, a part of the screen, or the whole screen, as the step expects.
+TEST_F(CanvasTest, DrawingOnlyTheChangesMatchesDrawingWhole) {
+  WritePng("data/back.png", Rgba{0, 0, 200, 255});
+  WritePng("data/red.png", kRed);
+  WritePng("data/green.png", kGreen);
+  WritePng("data/glow.png", kWhite);
+  std::vector<uint8_t> font(kFontAtlasOffset + 4, 0);  // one glyph, 'X', a solid 2 x 2 block
+  std::memcpy(font.data(), kFontMagic, 8);
+  font[8] = 2, font[10] = 2, font[12] = 20, font[14] = 16;
+  uint8_t* glyph = &font[kFontHeaderSize + 'X' * kFontGlyphRecordSize];
+  glyph[4] = 2, glyph[6] = 2, glyph[10] = 16, glyph[12] = 2;
+  std::fill(font.end() - 4, font.end(), uint8_t(255));
+  WriteFile("data/x.wid", font);
+  const THandle fontHandle = iFontCreate("data\\x.wid", 1);
+  const THandle back = ShownSprite(iTextureCreate("data\\back.png"), {0, 0}, {20, 15}, 2);
+  const THandle red = iTextureCreate("data\\red.png"), green = iTextureCreate("data\\green.png");
+  const THandle a = ShownSprite(red, {-8, 6}, {2, 2}, 1);
+  const THandle b = ShownSprite(red, {8, -6}, {2, 2}, 0);  // shares a's texture
+  const THandle system = iParticleCreate("data\\glow.png", 50);
+  iParticleRenderModeSet(system, 1);
+  iParticleLifeTimeSet(system, 1000);
+  iParticleShow(system);
+  const THandle emitter = iParticleEmitterCreate(system);
+  iParticleEmitterScaleSet(emitter, {2, 2}, {2, 2});
+
+  SDL_Surface* changes = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_TRUE(changes && whole);
+  enum Expect { kNothing, kPart, kWhole };
+  struct Step {
+    const char* name;
+    std::function<void(SceneRenderer&)> change;
+    Expect expect;
+  };
+  const Step steps[] = {
+      {"first picture", [](SceneRenderer&) {}, kWhole},
+      {"nothing changed", [](SceneRenderer&) {}, kNothing},
+      {"moved",
+       [&](SceneRenderer&) {
+         iSpriteLocationSet(a, {-7.5f, 6});
+       },
+       kPart},
+      {"texture swapped", [&](SceneRenderer&) { iSpriteTextureSet(b, green); }, kPart},
+      {"faded", [&](SceneRenderer&) { iSpriteColorSet(a, 1, 1, 1, 0.5f); }, kPart},
+      {"tinted", [&](SceneRenderer&) { iSpriteColorSet(b, 1, 0.5f, 1, 1); }, kPart},
+      {"turned", [&](SceneRenderer&) { iSpriteOrientationSet(a, 30); }, kPart},
+      {"scaled and flipped",
+       [&](SceneRenderer&) {
+         iSpriteScaleSet(b, {-3, 2});
+       },
+       kPart},
+      {"layer changed", [&](SceneRenderer&) { iSpritePrioritySet(a, 0); }, kPart},
+      {"printed",
+       [&](SceneRenderer&) {
+         iPrint("X", {0, 10}, {8, 8}, 0, fontHandle);
+       },
+       kPart},
+      {"print replaced in colour",
+       [&](SceneRenderer&) {
+         iPrintColorSet(1, 0, 0, 1);
+         iPrint("X", {0, 10}, {8, 8}, 0, fontHandle);
+       },
+       kPart},
+      {"prints hidden", [&](SceneRenderer&) { iPrintsHide(); }, kPart},
+      {"particles emitted", [&](SceneRenderer&) { iParticleEmitterEmit(emitter, 20, 1); }, kPart},
+      {"particles moved", [&](SceneRenderer&) { ParticlesStep(0.05f); }, kPart},
+      {"hidden", [&](SceneRenderer&) { iSpriteHide(b); }, kPart},
+      {"camera moved", [&](SceneRenderer&) { TheScene().camera.x += 0.5f; }, kWhole},
+      {"picture lost", [&](SceneRenderer& r) { r.Invalidate(); }, kWhole},
+      {"one sprite drawn alone", [&](SceneRenderer& r) { r.DrawOnly(a); }, kWhole},
+      {"background removed", [&](SceneRenderer&) { iSpriteHide(back); }, kWhole},
+      {"still", [](SceneRenderer&) {}, kNothing},
+  };
+  {
+    SceneRenderer byChanges(changes), byWhole(whole);
+    for (const Step& step : steps) {
+      step.change(byChanges);
+      const std::vector<SDL_Rect>& rects = byChanges.DrawChanges();
+      byWhole.Draw();
+      const bool all = rects.size() == 1 && rects[0].w == 800 && rects[0].h == 600;
+      EXPECT_EQ(rects.empty() ? kNothing : all ? kWhole : kPart, step.expect) << step.name;
+      for (int y = 0; y < 600; ++y) {
+        const auto* p =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(changes->pixels) + y * changes->pitch);
+        const auto* q =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch);
+        int differ = 0;
+        for (int x = 0; x < 800; ++x) differ += ((p[x] ^ q[x]) & 0xFFFFFF) != 0;
+        ASSERT_EQ(differ, 0) << step.name << ", row " << y;
+      }
+    }
+  }
+  SDL_FreeSurface(changes);
+  SDL_FreeSurface(whole);
+}
+
+// Drawn on the CPU, a picture that no shown sprite has used for a second lets go of its pixels and
+// is decoded again, the same, when shown again; one that a shown sprite uses keeps them, drawn or
+// not.
+TEST_F(CanvasTest, PicturesUnusedForASecondLetGoOfTheirPixels) {
+  KeepPicturesReleasable(true);
+  WritePng("data/red.png", kRed);
+  WritePng("data/green.png", kGreen);
+  const THandle red = iTextureCreate("data\\red.png"), green = iTextureCreate("data\\green.png");
+  const THandle hidden = ShownSprite(red, {-8, 6}, {2, 2});
+  ShownSprite(green, {8, -6}, {2, 2});
+  auto decoded = [](THandle texture) { return TexturePicture(texture)->surface != nullptr; };
+  EXPECT_EQ(At(Shot(), -8, 6), kRed);
+  iSpriteHide(hidden);
+  Frames(70);
+  ReleaseUnusedPictures();
+  EXPECT_TRUE(decoded(red));  // not yet a second
+  Frames(10);
+  ReleaseUnusedPictures();
+  EXPECT_FALSE(decoded(red));
+  EXPECT_TRUE(decoded(green));
+  iSpriteShow(hidden);
+  auto px = Shot();
+  EXPECT_EQ(At(px, -8, 6), kRed);
+  EXPECT_EQ(At(px, 8, -6), kGreen);
+  EXPECT_TRUE(decoded(red));
+  KeepPicturesReleasable(false);
 }
