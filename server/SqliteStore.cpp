@@ -209,7 +209,7 @@ class TSqliteStore : public TScoreStore {
  private:
   // The pragmas and the schema, on a connection just opened.
   void Prepare() {
-    Execute("PRAGMA journal_mode=WAL");
+    SwitchToWal();
     Execute("PRAGMA synchronous=NORMAL");
     TTransaction transaction(*this);
     StoreSql::MigrateSchema(
@@ -222,6 +222,22 @@ class TSqliteStore : public TScoreStore {
          },
          [this](int64_t version) { TStatement(FDb, StoreSql::kWriteVersion).Bind(1, version).Step(); }});
     transaction.Commit();
+  }
+
+  // Switching a new database to WAL needs it to itself for a moment, and SQLite answers "database
+  // is locked" at once, without its busy timeout, while another process opens it at the same time:
+  // tried again for up to the busy timeout.
+  void SwitchToWal() {
+    for (int waited = 0;; waited += 10) {
+      try {
+        Execute("PRAGMA journal_mode=WAL");
+        return;
+      } catch (const EStoreError&) {
+        const int code = sqlite3_errcode(FDb);
+        if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || waited >= 5000) throw;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 
   // Throws EStoreError when the open database is no longer the file named at the start (deleted,

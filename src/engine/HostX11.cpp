@@ -5,26 +5,27 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xutil.h>
-#include <dlfcn.h>
 #endif
 
 // SDL can only minimise a window that is already shown (a window created minimised is mapped in
 // the normal state by the window manager). The initial state in the window-manager hints, set
 // before the window is first mapped, makes it start iconic instead. Xlib is the one SDL has loaded,
-// looked up at run time so that the game does not link it.
+// looked up at run time so that the game does not link it (opening it again only takes another
+// reference to the library already in the process).
 bool MapWindowIconic(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  void* xlib = SDL_LoadObject("libX11.so.6");
   if (!xlib) return false;
-  auto getHints = reinterpret_cast<XWMHints* (*)(Display*, Window)>(dlsym(xlib, "XGetWMHints"));
-  auto allocHints = reinterpret_cast<XWMHints* (*)()>(dlsym(xlib, "XAllocWMHints"));
-  auto setHints = reinterpret_cast<int (*)(Display*, Window, XWMHints*)>(dlsym(xlib, "XSetWMHints"));
-  auto release = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFree"));
-  auto map = reinterpret_cast<int (*)(Display*, Window)>(dlsym(xlib, "XMapWindow"));
-  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
+  auto getHints = reinterpret_cast<XWMHints* (*)(Display*, Window)>(SDL_LoadFunction(xlib, "XGetWMHints"));
+  auto allocHints = reinterpret_cast<XWMHints* (*)()>(SDL_LoadFunction(xlib, "XAllocWMHints"));
+  auto setHints =
+      reinterpret_cast<int (*)(Display*, Window, XWMHints*)>(SDL_LoadFunction(xlib, "XSetWMHints"));
+  auto release = reinterpret_cast<int (*)(void*)>(SDL_LoadFunction(xlib, "XFree"));
+  auto map = reinterpret_cast<int (*)(Display*, Window)>(SDL_LoadFunction(xlib, "XMapWindow"));
+  auto flush = reinterpret_cast<int (*)(Display*)>(SDL_LoadFunction(xlib, "XFlush"));
   bool mapped = false;
   if (getHints && allocHints && setHints && release && map && flush) {
     Display* display = info.info.x11.display;
@@ -41,7 +42,7 @@ bool MapWindowIconic(SDL_Window* window) {
       mapped = true;
     }
   }
-  dlclose(xlib);
+  SDL_UnloadObject(xlib);
   return mapped;
 #else
   (void)window;

@@ -1,5 +1,6 @@
 #include "engine/Paths.h"
 
+#include <SDL.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -120,18 +121,30 @@ bool HoldsPortableMarker(const std::string& folder) {
 }
 
 // $XDG_DATA_HOME/tumblewick, or ~/.local/share/tumblewick when it is unset or not absolute (the
-// XDG rule). Empty when there is no home folder at all.
+// XDG rule); %APPDATA%\Tumblewick on Windows. SDL_GetPrefPath finds it (and makes it), but it takes
+// a relative XDG_DATA_HOME as it stands and needs HOME: in those cases the folder is worked out
+// here. Empty when there is no home folder at all.
 std::string PerUserFolder() {
+#ifdef _WIN32
+  const char* const kApp = "Tumblewick";
+#else
+  const char* const kApp = "tumblewick";
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "tumblewick").string();
-  std::string home;
-  if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
-    home = env;
-  } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && user->pw_dir[0] == '/') {
-    home = user->pw_dir;
+  const char* homeEnv = std::getenv("HOME");
+  const bool sdlFollowsXdg = xdg ? xdg[0] == '/' : homeEnv && homeEnv[0] == '/';
+  if (!sdlFollowsXdg) {
+    const passwd* user = ::getpwuid(::getuid());
+    std::string home = homeEnv && homeEnv[0] == '/' ? homeEnv : "";
+    if (home.empty() && user && user->pw_dir && user->pw_dir[0] == '/') home = user->pw_dir;
+    return home.empty() ? std::string() : (fs::path(home) / ".local" / "share" / kApp).string();
   }
-  if (home.empty()) return {};
-  return (fs::path(home) / ".local" / "share" / "tumblewick").string();
+#endif
+  char* pref = SDL_GetPrefPath("", kApp);
+  if (!pref) return {};
+  std::string folder = pref;
+  SDL_free(pref);
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder;
 }
 
 std::string ChooseUserFolder(const std::string& gameFolder) {

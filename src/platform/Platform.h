@@ -29,6 +29,10 @@ bool ShellOpen(const std::string& target);
 // or control characters).
 bool ShellAddressAcceptable(const std::string& address);
 
+// The file: URL under which a document at `path` is handed to the desktop: "file://" and the
+// absolute path with '/' separators, every byte but letters, digits and "/-._~:" percent-encoded.
+std::string FileUrl(const std::string& path);
+
 // A link file's address is handed to `filter` before it is opened, and what the filter returns is
 // opened, if ShellOpen would open it as an address. Null: the address as written.
 void PlatformSetLinkAddressFilter(std::string (*filter)(const std::string& address));

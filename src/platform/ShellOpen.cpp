@@ -1,16 +1,13 @@
-// Opening link files, documents and addresses through the desktop (xdg-open). Link files come from
+// Opening link files, documents and addresses through the desktop (SDL_OpenURL). Link files come from
 // the game folder and may have been edited by anyone, so only web and mail addresses are accepted
 // from them (before and after the game's filter moves them to its score server), and nothing that is
 // itself a program is ever handed over.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
@@ -77,53 +74,18 @@ std::string LinkFileAddress(const std::filesystem::path& path) {
   return {};
 }
 
-// The desktop's opener, looked up on PATH; empty when there is none.
-std::string FindOpener() {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  for (size_t start = 0; start <= folders.size();) {
-    const size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string candidate = folders.substr(start, end - start) + "/xdg-open";
-    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
-// Hands one argument to the desktop's opener in a grandchild process, so we neither wait for the
-// desktop nor leave a zombie behind. The argument goes in an argument vector: no shell parses it.
-// Between fork and exec the child only makes async-signal-safe calls.
-bool LaunchOpener(const std::string& argument) {
-  const std::string opener = FindOpener();
-  if (opener.empty()) return false;
-  char* const argv[] = {const_cast<char*>(opener.c_str()), const_cast<char*>(argument.c_str()), nullptr};
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    if (fork() == 0) {
-      setsid();
-      const int devNull = open("/dev/null", O_RDWR);
-      if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-      }
-      execv(argv[0], argv);
-      _exit(127);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return true;
-}
-
-bool Open(const std::string& argument) {
+// SDL hands the address to the desktop (xdg-open in a process of its own that nobody waits for, or
+// the Windows shell); it never goes through a command interpreter.
+bool Open(const std::string& logged, const std::string& address) {
   {
     const std::lock_guard lock(LogMutex);
-    OpenLog.push_back(argument);
+    OpenLog.push_back(logged);
   }
-  return DesktopEnabled ? LaunchOpener(argument) : true;
+  return DesktopEnabled ? SDL_OpenURL(address.c_str()) == 0 : true;
+}
+
+bool Open(const std::string& address) {
+  return Open(address, address);
 }
 
 }  // namespace
@@ -138,6 +100,24 @@ void PlatformSetLinkAddressFilter(std::string (*filter)(const std::string& addre
 
 bool PlatformDesktopEnabled() {
   return DesktopEnabled;
+}
+
+std::string FileUrl(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  if (path.empty() || (path[0] != '/' && path[0] != '\\')) url += '/';
+  for (const unsigned char c : path) {
+    if (c == '\\') {
+      url += '/';
+    } else if (std::isalnum(c) || (c != 0 && std::strchr("/-._~:", c))) {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  return url;
 }
 
 bool ShellAddressAcceptable(const std::string& address) {
@@ -164,5 +144,5 @@ bool ShellOpen(const std::string& target) {
     const std::string opened = filter ? filter(address) : address;
     return AcceptableAddress(opened) && Open(opened);
   }
-  return !IsProgram(path) && Open(path.string());
+  return !IsProgram(path) && Open(path.string(), FileUrl(path.string()));
 }

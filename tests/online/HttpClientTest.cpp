@@ -1,6 +1,7 @@
 // The score exchange's HTTP client against servers that answer, fail, flood, stall or redirect, and
 // the server address setting.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -107,7 +108,8 @@ TEST_F(THttpGetTest, HangingServerEndsByTimeoutOrByStop) {
 }
 
 struct TServerSettingTest : ::testing::Test {
-  std::filesystem::path Dir = std::filesystem::temp_directory_path() / "tw-online-setting";
+  std::filesystem::path Dir =
+      std::filesystem::temp_directory_path() / ("tw-online-setting-" + std::to_string(::getpid()) + "");
   void SetUp() override {
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir / "data");

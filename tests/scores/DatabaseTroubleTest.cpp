@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -126,7 +127,7 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
 TEST(ScoresHungDatabase, RequestsGet503InBoundedTimeAndTheServerServesAgainWhenItAnswers) {
   TOwnCluster cluster;
   if (cluster.Url().empty()) GTEST_SKIP() << "PostgreSQL: no PostgreSQL server installed";
-  const fs::path log = fs::temp_directory_path() / "tw-scores-hung.log";
+  const fs::path log = fs::temp_directory_path() / ("tw-scores-hung-" + std::to_string(::getpid()) + ".log");
   std::vector<std::string> arguments = {"--db", cluster.Url()};
   arguments.insert(arguments.end(), kNoLimits.begin(), kNoLimits.end());
   TServerProcess server(arguments, log.string());
@@ -219,7 +220,8 @@ TEST_P(PostgresConflictTest, ATransactionThatLostARaceIsRunOnceMore) {
                             : "default_transaction_isolation = ''repeatable read''";
   PostgresQuery(url, std::string("DO $$BEGIN EXECUTE format('ALTER DATABASE %I SET ") + setting +
                          "', current_database()); END$$");
-  const fs::path log = fs::temp_directory_path() / ("tw-scores-conflict-" + std::string(test.Name) + ".log");
+  const fs::path log = fs::temp_directory_path() / ("tw-scores-conflict-" + std::string(test.Name) + "-" +
+                                                    std::to_string(::getpid()) + ".log");
   std::vector<std::string> arguments = {"--db", url};
   arguments.insert(arguments.end(), kNoLimits.begin(), kNoLimits.end());
   TServerProcess server(arguments, log.string());

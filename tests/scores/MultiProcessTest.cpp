@@ -2,6 +2,7 @@
 // process answers any request, a token is redeemed once wherever and however it is sent, the limits
 // count every process's requests, and a database that goes away and comes back is survived.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <barrier>
@@ -40,7 +41,7 @@ class MultiProcessTest : public ::testing::Test {
   std::string Url;
 
   void SetUp() override {
-    Dir = fs::temp_directory_path() / ("tw-multi-" + TestName());
+    Dir = fs::temp_directory_path() / ("tw-multi-" + TestName() + "-" + std::to_string(::getpid()));
     fs::remove_all(Dir);
     fs::create_directories(Dir);
     std::string why;
@@ -145,7 +146,8 @@ TEST_F(MultiProcessTest, ThePageOfEachShowsTheRowsWrittenThroughEither) {
 // No server at the address: the wait is given up after --db-wait with one line that names the
 // database without its password.
 TEST(ScoresStartUp, AnUnreachableDatabaseEndsTheServerWithOneClearLine) {
-  const fs::path log = fs::temp_directory_path() / "tw-scores-unreachable.log";
+  const fs::path log =
+      fs::temp_directory_path() / ("tw-scores-unreachable-" + std::to_string(::getpid()) + ".log");
   const auto began = Clock::now();
   TServerProcess server({"--db", "postgresql://tw:s3cret@127.0.0.1:1/scores", "--db-wait", "1"}, log.string(),
                         10);
@@ -166,7 +168,7 @@ TEST(ScoresStartUp, AnUnreachableDatabaseEndsTheServerWithOneClearLine) {
 TEST(ScoresRestart, TheDatabaseRestartedUnderLoadGives503ThenServesAgainWithin5s) {
   TOwnCluster cluster;
   if (cluster.Url().empty()) GTEST_SKIP() << "PostgreSQL: no PostgreSQL server installed";
-  const fs::path dir = fs::temp_directory_path() / "tw-scores-restart";
+  const fs::path dir = fs::temp_directory_path() / ("tw-scores-restart-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::vector<std::string> arguments = {"--db", cluster.Url(), "--limits", "100000000,100000000"};

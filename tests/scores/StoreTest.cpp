@@ -2,6 +2,7 @@
 // databases and what may be logged of them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(TBackend::Sqlite
 
 // A file of the first server, made before the schema had a version: taken over with its rows.
 TEST(SqliteStore, AFileFromBeforeTheVersionTableIsTakenOver) {
-  fs::path dir = fs::temp_directory_path() / "tw-store-unversioned";
+  fs::path dir = fs::temp_directory_path() / ("tw-store-unversioned-" + std::to_string(::getpid()) + "");
   fs::remove_all(dir);
   fs::create_directories(dir);
   SqliteQuery(
@@ -200,7 +201,7 @@ TEST(StoreNames, UrlsSelectTheStoreAndUnknownOnesAreRefused) {
   EXPECT_TRUE(IsPostgresUrl("postgres://h/d"));
   EXPECT_FALSE(IsPostgresUrl("postgresql.sqlite"));
   EXPECT_FALSE(IsPostgresUrl("file://x"));
-  fs::path dir = fs::temp_directory_path() / "tw-store-urls";
+  fs::path dir = fs::temp_directory_path() / ("tw-store-urls-" + std::to_string(::getpid()) + "");
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path before = fs::current_path();
