@@ -138,6 +138,9 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   cp "$($HOST-g++-posix -print-file-name=$dll)" "$PREFIX/bin/"
 done
 printf '%s\n' "${versions[@]}" >"$PREFIX/versions.txt"
+# The libraries were installed under the work folder: their pkg-config and CMake files name it.
+grep -rlF "$PREFIX" "$PREFIX/lib" "$PREFIX/bin" 2>/dev/null | grep -v '\.\(dll\|a\)$' |
+  xargs -r sed -i "s#$PREFIX#$OUT#g"
 rm -rf "$OUT"
 mv "$PREFIX" "$OUT"
 touch "$OUT/complete"

@@ -1,8 +1,14 @@
 #include "engine/Paths.h"
 
 #include <SDL.h>
+#ifdef _WIN32
+#include <io.h>
+
+#include "engine/WideName.h"
+#else
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -112,7 +118,11 @@ bool GameFolderWritable(const std::string& folder) {
   std::error_code ec;
   std::string data = ResolveUnder(folder, "data");
   const std::string& probe = fs::is_directory(data, ec) ? data : folder;
+#ifdef _WIN32
+  return _waccess(WideName(probe).c_str(), 2) == 0;
+#else
   return ::access(probe.c_str(), W_OK) == 0;
+#endif
 }
 
 bool HoldsPortableMarker(const std::string& folder) {

@@ -228,7 +228,9 @@ int Finish(const std::string& reason, int status) {
 
 int main(int argc, char** argv) {
   // Over a file size limit a write fails (and the game says so) instead of ending the program.
+#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   SimCommandLine options;
   std::string message;
   if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, message)) {
