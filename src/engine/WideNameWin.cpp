@@ -22,3 +22,7 @@ std::string Utf8Name(const std::wstring& wide) {
 std::filesystem::path FsName(const std::string& utf8) {
   return std::filesystem::path(WideName(utf8));
 }
+
+std::string FsText(const std::filesystem::path& path) {
+  return Utf8Name(path.wstring());
+}

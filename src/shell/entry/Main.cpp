@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
   std::string error;
 #ifdef _WIN32
   const std::vector<std::string> arguments = PlatformCommandLine();
+  (void)argc;
+  (void)argv;
 #else
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 #endif
