@@ -64,7 +64,7 @@ set(TW_ZIP ${CMAKE_BINARY_DIR}/tumblewick-${PROJECT_VERSION}-win64.zip)
 set(TW_SETUP ${CMAKE_BINARY_DIR}/tumblewick-${PROJECT_VERSION}-setup.exe)
 add_custom_target(packages
                   COMMAND ${CMAKE_COMMAND} -DGAME_DIR=${TW_GAME_DIR} -DZIP=${TW_ZIP} -DSETUP=${TW_SETUP}
-                          -DVERSION=${PROJECT_VERSION} -DICON=${TW_ICON}
+                          -DVERSION=${PROJECT_VERSION} -DICON=${TW_ICON} -DSTRIP=${CMAKE_STRIP}
                           -DNSI=${PROJECT_SOURCE_DIR}/tools/windows/installer.nsi
                           -P ${PROJECT_SOURCE_DIR}/cmake/WindowsPackages.cmake
                   DEPENDS tumblewick tumblewick-sim assets VERBATIM)

@@ -105,7 +105,7 @@ build_openmpt() {
     --disable-openmpt123 --disable-examples --disable-tests --disable-doxygen-doc \
     --without-zlib --without-mpg123 --without-ogg --without-vorbis --without-vorbisfile \
     --without-portaudio --without-portaudiocpp --without-pulseaudio --without-sndfile --without-flac \
-    CC=$HOST-gcc-posix CXX=$HOST-g++-posix
+    CC=$HOST-gcc-posix CXX=$HOST-g++-posix CFLAGS=-O2 CXXFLAGS=-O2
   make -j "$JOBS"
   make install
 }

@@ -1,0 +1,60 @@
+; The Tumblewick installer: the game under Program Files, a Start-menu shortcut and an entry in the
+; installed programs with icon, version and uninstaller. /S installs and uninstalls silently. The
+; uninstaller removes the program only: the player's files in %APPDATA%\Tumblewick stay.
+; makensis -DVERSION=... -DGAME_DIR=... -DOUTFILE=... -DICON=... installer.nsi
+Unicode true
+SetCompressor /SOLID lzma
+Name "Tumblewick ${VERSION}"
+OutFile "${OUTFILE}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+InstallDir "$PROGRAMFILES64\Tumblewick"
+RequestExecutionLevel admin
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey "ProductName" "Tumblewick"
+VIAddVersionKey "FileDescription" "Tumblewick installer"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "The Tumblewick developers"
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tumblewick"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Section "Tumblewick"
+  SetRegView 64
+  SetShellVarContext all
+  SetOutPath "$INSTDIR"
+  File /r "${GAME_DIR}/*"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\Tumblewick.lnk" "$INSTDIR\tumblewick.exe" "" "$INSTDIR\tumblewick.exe" 0
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Tumblewick"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tumblewick.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Tumblewick developers"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+; Only what the installer put there; a folder the player chose keeps anything else in it.
+Section "Uninstall"
+  SetRegView 64
+  SetShellVarContext all
+  Delete "$SMPROGRAMS\Tumblewick.lnk"
+  RMDir /r "$INSTDIR\data"
+  RMDir /r "$INSTDIR\sound"
+  RMDir /r "$INSTDIR\wdata"
+  RMDir /r "$INSTDIR\pages"
+  Delete "$INSTDIR\*.exe"
+  Delete "$INSTDIR\*.dll"
+  Delete "$INSTDIR\*.url"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
