@@ -664,8 +664,12 @@ bool OpenDisplay() {
 }
 
 const char* HostLogFile() {
-  static const char* file = SDL_getenv("TUMBLEWICK_HOST_LOG");
-  return file && *file ? file : nullptr;
+  // On Windows SDL_getenv's text lasts only until its next call: the name is kept as a copy.
+  static const std::string file = [] {
+    const char* value = SDL_getenv("TUMBLEWICK_HOST_LOG");
+    return std::string(value ? value : "");
+  }();
+  return file.empty() ? nullptr : file.c_str();
 }
 
 }  // namespace
