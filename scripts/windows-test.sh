@@ -111,3 +111,72 @@ for pair in "linux windows" "windows linux"; do
   same "saved on $from, resumed on $to" "$work/$from-1-b.jsonl" "$work/cross-$to.jsonl"
 done
 echo "windows-test: traces equal for 5 seeds (a game into a maximise restart, then 3,000 resumed frames each), saved files equal"
+
+step "a score sent through the Windows build's curl"
+scores_dir="$work/scores"
+fresh "$scores_dir"
+python3 -c 'import struct,sys; open(sys.argv[1],"wb").write(struct.pack("<B10sBi", 0, b"", 0, -1) * 10)' \
+  "$scores_dir/data/records.dat"
+# A game left at once for the menu, the name "Йцу", "OK" and yes to the send question.
+printf '%s\n' "240 key 28" "260 key 1" "265 key 28" '271 text "Й"' '275 text "ц"' '277 text "у"' "280 key 28" \
+  "283 key 208" "286 key 208" "290 key 28" "295 key 28" >"$work/send.txt"
+mkfifo "$work/scores.fifo"
+"$HOST_GAME/tumblewick-scores" --listen 127.0.0.1:0 --db "$work/scores.sqlite" >"$work/scores.fifo" \
+  2>"$work/scores.log" &
+pids+=("$!")
+read -r -t 20 line <"$work/scores.fifo" || fail "tumblewick-scores did not start: $(cat "$work/scores.log")"
+scores_url="http://127.0.0.1:${line##*:}"
+result=$(sim windows "$scores_dir" "$work/send.jsonl" --seed 5 --frames 900 --input "$(winpath "$work/send.txt")" \
+  --score-server "$scores_url")
+[ "$result" = "exit: frames" ] || fail "the sending run: '$result' $(tail -3 "$work/send.jsonl.err")"
+python3 - "$scores_url" "$work/send.jsonl" <<'PY'
+import json, sys, urllib.request
+base, trace = sys.argv[1:3]
+states = [json.loads(line)["state"] for line in open(trace)]
+assert 27 in states, "no notice that the score was sent: %s" % sorted(set(states))
+rows = json.load(urllib.request.urlopen(base + "/api/scores", timeout=10))
+assert [(r["name"], r["score"]) for r in rows] == [("Йцу", 0)], rows
+page = urllib.request.urlopen(base + "/cgi/version.pl?prg=Tumblewick&show&type=0", timeout=10).read().decode("utf-8")
+assert "<td>Йцу</td>" in page, "the row is not on the page"
+PY
+grep -q ' GET /cgi/version.pl?hs&prg=Tumblewick&inf=.* 200 ' "$work/scores.log" ||
+  fail "no submission in the server's log: $(cat "$work/scores.log")"
+echo "windows-test: the score reached tumblewick-scores and its page"
+
+step "the real game under Xvfb: frames, a game, the boss key's restart and its resume"
+desk="$work/desktop"
+# Wine's desktop process must start on the X display: a fresh wineserver.
+timeout 30 wineserver -k 2>/dev/null || true
+fresh "$desk"
+cp "$GAME"/*.dll "$GAME/tumblewick.exe" "$desk/"
+timeout 240 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash tests/windows/desktop.sh "$desk" "$work" ||
+  fail "the real game under Wine: $(tail -n 20 "$work/desktop.log" 2>/dev/null)"
+
+step "the installer: silent install, the installed game, silent uninstall"
+timeout 30 wineserver -k 2>/dev/null || true
+SETUP=$(ls "$ROOT/$OUT"/tumblewick-*-setup.exe | head -1)
+timeout 300 wine "$SETUP" /S >"$work/setup.log" 2>&1 || fail "the silent install failed: $(tail -5 "$work/setup.log")"
+installed="$WINEPREFIX/drive_c/Program Files/Tumblewick"
+for f in tumblewick.exe tumblewick-sim.exe SDL2.dll libcurl.dll uninstall.exe data/Interface.dat; do
+  [ -f "$installed/$f" ] || fail "not installed: $f"
+done
+[ -f "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tumblewick.lnk" ] ||
+  fail "no Start-menu shortcut"
+timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tumblewick' /v DisplayVersion \
+  2>/dev/null | tr -d '\r' | grep -q 'DisplayVersion.*[0-9]' || fail "no entry in the installed programs"
+appdata="$(timeout 60 winepath -u "$(timeout 60 wine cmd /c echo %APPDATA% | tr -d '\r')")/Tumblewick"
+rm -rf "$appdata"
+result=$(cd "$work" && timeout 300 wine "$installed/tumblewick-sim.exe" --dir 'C:\Program Files\Tumblewick' \
+  --seed 1 --frames 1500 --input "$(winpath "$work/input-1.txt")" | tail -n 1 | tr -d '\r')
+[ "$result" = "exit: restart" ] || fail "the installed game's run: '$result'"
+[ -f "$appdata/data/game.dat" ] && [ -f "$appdata/data/settings.dat" ] ||
+  fail "the installed game's files are not under %APPDATA%\\Tumblewick: $(ls -R "$appdata" 2>&1 | head)"
+[ ! -e "$installed/data/game.dat" ] || fail "the installed game wrote into its program folder"
+timeout 300 wine "$installed/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || true
+for i in $(seq 100); do [ -e "$installed/tumblewick.exe" ] || break; sleep 0.2; done
+[ ! -e "$installed/tumblewick.exe" ] && [ ! -e "$installed/data" ] || fail "the uninstall left the program"
+[ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tumblewick.lnk" ] ||
+  fail "the uninstall left the shortcut"
+[ -f "$appdata/data/game.dat" ] || fail "the uninstall removed the player's files"
+echo "windows-test: installed, ran with its files in %APPDATA%\\Tumblewick, uninstalled leaving them"
+echo "windows-test: all passed"

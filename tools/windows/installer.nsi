@@ -2,7 +2,8 @@
 ; installed programs with icon, version and uninstaller. /S installs and uninstalls silently. The
 ; uninstaller removes the program only: the player's files in %APPDATA%\Tumblewick stay.
 ; makensis -DVERSION=... -DGAME_DIR=... -DOUTFILE=... -DICON=... installer.nsi
-Unicode true
+; A 64-bit installer for the 64-bit game (it also runs where no 32-bit layer is installed).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 Name "Tumblewick ${VERSION}"
 OutFile "${OUTFILE}"
