@@ -9,11 +9,14 @@
 #  - a score sent by the Windows game through curl reaches tumblewick-scores on 127.0.0.1;
 #  - the installer installs silently, the installed game writes its files under %APPDATA%\Tumblewick,
 #    and the silent uninstall removes the program and leaves those files.
-# Builds build-windows/ first when it is missing (scripts/windows.sh).
+# Builds build-windows/ first (scripts/windows.sh; incremental when it exists).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT="${WINDOWS_BUILD_DIR:-build-windows}"
-[ -x "$OUT/game/tumblewick-sim.exe" ] && [ -x "$OUT/host/game/tumblewick-sim" ] || bash scripts/windows.sh
+started=$(date +%s)
+bash scripts/windows.sh
+echo "windows-test: built in $(($(date +%s) - started)) s"
+started=$(date +%s)
 ROOT="$PWD"
 GAME="$ROOT/$OUT/game"
 HOST_GAME="$ROOT/$OUT/host/game"
@@ -179,4 +182,4 @@ for i in $(seq 100); do [ -e "$installed/tumblewick.exe" ] || break; sleep 0.2; 
   fail "the uninstall left the shortcut"
 [ -f "$appdata/data/game.dat" ] || fail "the uninstall removed the player's files"
 echo "windows-test: installed, ran with its files in %APPDATA%\\Tumblewick, uninstalled leaving them"
-echo "windows-test: all passed"
+echo "windows-test: all passed; the Wine tests took $(($(date +%s) - started)) s"

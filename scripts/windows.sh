@@ -20,6 +20,6 @@ cmake --build "$OUT/host" --target assets tumblewick-sim tumblewick-scores -j "$
 DEPS=$(bash scripts/windows-deps.sh | tail -1)
 cmake -S . -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTW_WINDOWS_DEPS="$DEPS" \
-  -DTW_HOST_GAME_DIR="$PWD/$OUT/host/game" -DTW_HOST_ICON_DIR="$PWD/$OUT/host/icons" ${TW_WINDOWS_CMAKE_ARGS:-}
+  -DTW_WERROR=ON -DTW_HOST_GAME_DIR="$PWD/$OUT/host/game" -DTW_HOST_ICON_DIR="$PWD/$OUT/host/icons" ${TW_WINDOWS_CMAKE_ARGS:-}
 cmake --build "$OUT" -j "${TW_JOBS:-$(nproc)}"
 cmake --build "$OUT" --target packages
