@@ -113,6 +113,13 @@ for pair in "linux windows" "windows linux"; do
   play_on $to "$work/cross-$to" "$work/cross-$to" 1
   same "saved on $from, resumed on $to" "$work/$from-1-b.jsonl" "$work/cross-$to.jsonl"
 done
+# File names go to Windows as UTF-16: a game folder with Cyrillic letters plays the same.
+cyrillic="$work/Пользователь/Игра"
+fresh "$cyrillic"
+result=$(sim windows "$cyrillic" "$work/cyrillic-a.jsonl" --seed 1 --frames 1500 --input "$(winpath "$work/input-1.txt")")
+[ "$result" = "exit: restart" ] || fail "the Cyrillic game folder: '$result' $(head -3 "$work/cyrillic-a.jsonl.err")"
+same "in a Cyrillic folder, the trace" "$work/linux-1-a.jsonl" "$work/cyrillic-a.jsonl"
+same "in a Cyrillic folder, the saved files" "$work/linux-1-saved" "$cyrillic"
 echo "windows-test: traces equal for 5 seeds (a game into a maximise restart, then 3,000 resumed frames each), saved files equal"
 
 step "a score sent through the Windows build's curl"
@@ -145,6 +152,20 @@ PY
 grep -q ' GET /cgi/version.pl?hs&prg=Tumblewick&inf=.* 200 ' "$work/scores.log" ||
   fail "no submission in the server's log: $(cat "$work/scores.log")"
 echo "windows-test: the score reached tumblewick-scores and its page"
+# Without libcurl.dll the same game shows the failure notice, as on Linux without libcurl, and goes on.
+nocurl="$work/no-curl"
+mkdir -p "$nocurl/bin"
+cp "$GAME"/*.dll "$GAME/tumblewick-sim.exe" "$nocurl/bin/"
+rm "$nocurl/bin/libcurl.dll"
+fresh "$nocurl/game"
+cp "$scores_dir/data/records.dat" "$nocurl/game/data/"
+result=$(cd "$work" && timeout 300 wine "$nocurl/bin/tumblewick-sim.exe" --dir "$(winpath "$nocurl/game")" \
+  --seed 5 --frames 900 --input "$(winpath "$work/send.txt")" --score-server "$scores_url" \
+  --trace "$(winpath "$nocurl/trace.jsonl")" 2>"$nocurl/err" | tail -n 1 | tr -d '\r')
+[ "$result" = "exit: frames" ] || fail "without libcurl.dll: '$result'"
+grep -q '"prints":\["Невозможно","подключиться"' "$nocurl/trace.jsonl" ||
+  fail "without libcurl.dll there was no failure notice"
+echo "windows-test: without libcurl.dll the failure notice, and the game went on"
 
 step "the real game under Xvfb: frames, a game, the boss key's restart and its resume"
 desk="$work/desktop"

@@ -145,7 +145,8 @@ void RemoveLeftoverTemporaries(const std::string& folder, std::initializer_list<
   auto removeUnlessFolder = [](const std::filesystem::path& path) {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(path, error);
-    if (!error && status.type() != std::filesystem::file_type::directory) std::filesystem::remove(path, error);
+    if (!error && status.type() != std::filesystem::file_type::directory)
+      std::filesystem::remove(path, error);
   };
   std::error_code error;
   std::filesystem::directory_iterator entry(FsName(folder), error), end;

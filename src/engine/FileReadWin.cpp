@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-
 #include <cerrno>
 
 #include "engine/FileRead.h"
@@ -88,6 +87,7 @@ bool RegularFileIdentity(const std::string& path, TFileIdentity& identity) {
   identity.device = info.dwVolumeSerialNumber;
   identity.inode = join(info.nFileIndexHigh, info.nFileIndexLow);
   identity.size = join(info.nFileSizeHigh, info.nFileSizeLow);
-  identity.modifiedNs = int64_t(join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)) * 100;
+  identity.modifiedNs =
+      int64_t(join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)) * 100;
   return true;
 }

@@ -1,6 +1,6 @@
-#include "engine/WideName.h"
-
 #include <windows.h>
+
+#include "engine/WideName.h"
 
 std::wstring WideName(const std::string& utf8) {
   if (utf8.empty()) return {};
