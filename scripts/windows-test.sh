@@ -33,6 +33,24 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "windows-test: $* ($(date +%T))"; }
 
+step "the executables and the portable zip"
+subsystem() { x86_64-w64-mingw32-objdump -p "$1" | awk '/^Subsystem/ {print $2}'; }
+[ "$(subsystem "$GAME/tumblewick.exe")" = 00000002 ] || fail "tumblewick.exe is not a GUI program"
+[ "$(subsystem "$GAME/tumblewick-sim.exe")" = 00000003 ] || fail "tumblewick-sim.exe is not a console program"
+for exe in tumblewick.exe tumblewick-sim.exe; do
+  for mark in PerMonitorV2 '<activeCodePage' 'F.i.l.e.V.e.r.s.i.o.n'; do
+    grep -qaP "$mark" "$GAME/$exe" || fail "$exe lacks $mark in its resources"
+  done
+done
+ZIP=$(ls "$ROOT/$OUT"/tumblewick-*-win64.zip | head -1)
+mkdir -p "$work/zip"
+unzip -q "$ZIP" -d "$work/zip"
+portable=$(ls -d "$work/zip"/tumblewick-*)
+for f in portable tumblewick.exe tumblewick-sim.exe SDL2.dll SDL2_image.dll SDL2_mixer.dll libopenmpt-0.dll \
+  libcurl.dll libstdc++-6.dll data/Interface.dat; do
+  [ -f "$portable/$f" ] || fail "the zip lacks $f"
+done
+
 step "Wine prefix"
 timeout 300 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -5 "$work/wineboot.log")"
 
@@ -122,6 +140,12 @@ same "in a Cyrillic folder, the trace" "$work/linux-1-a.jsonl" "$work/cyrillic-a
 same "in a Cyrillic folder, the saved files" "$work/linux-1-saved" "$cyrillic"
 echo "windows-test: traces equal for 5 seeds (a game into a maximise restart, then 3,000 resumed frames each), saved files equal"
 
+# The unpacked zip plays on its own DLLs and keeps the player's files beside the game.
+result=$(sim windows "$portable" "$work/zip.jsonl" --seed 1 --frames 1500 --input "$(winpath "$work/input-1.txt")")
+[ "$result" = "exit: restart" ] || fail "the portable copy: '$result'"
+[ -f "$portable/data/game.dat" ] || fail "the portable copy did not keep its files beside the game"
+same "the portable copy's trace" "$work/linux-1-a.jsonl" "$work/zip.jsonl"
+
 step "a score sent through the Windows build's curl"
 scores_dir="$work/scores"
 fresh "$scores_dir"
@@ -173,8 +197,9 @@ desk="$work/desktop"
 timeout 30 wineserver -k 2>/dev/null || true
 fresh "$desk"
 cp "$GAME"/*.dll "$GAME/tumblewick.exe" "$desk/"
-timeout 240 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash tests/windows/desktop.sh "$desk" "$work" ||
-  fail "the real game under Wine: $(tail -n 20 "$work/desktop.log" 2>/dev/null)"
+timeout 240 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash tests/windows/desktop.sh "$desk" "$work" \
+  >"$work/desktop.log" 2>&1 || fail "the real game under Wine: $(tail -n 20 "$work/desktop.log")"
+tail -n 1 "$work/desktop.log"
 
 step "the installer: silent install, the installed game, silent uninstall"
 timeout 30 wineserver -k 2>/dev/null || true

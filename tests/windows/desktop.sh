@@ -31,9 +31,13 @@ printf "\\x00\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\
 wait_log "first frame shown"
 wait_log "^[0-9]+ state 3$"
 first_pid=$(head -n 1 "$log" | cut -d' ' -f1)
-window=$(xdotool search --name '^Tumblewick$' | tail -n 1)
-wmctrl -i -a "$window"
-for i in $(seq 40); do tr -d '\r' <"$log" | grep -q ' state 2$' && break; xdotool key Return; sleep 0.5; done
+# Brought to the front by its title (Wine also makes windows of that name that it never shows).
+for i in $(seq 40); do
+  tr -d '\r' <"$log" | grep -q ' state 2$' && break
+  wmctrl -a Tumblewick 2>/dev/null || true
+  xdotool key Return 2>/dev/null || true
+  sleep 0.5
+done
 tr -d '\r' <"$log" | grep -q ' state 2$' || fail "Enter started no game: $(tr '\n' '|' <"$log")"
 sleep 1
 import -window root "$work/desktop-game.png" 2>/dev/null || true
@@ -45,8 +49,10 @@ restarted=$(grep -v '^test' "$log" | tail -n 1 | cut -d' ' -f1)
 [ -f "$game/data/game.dat" ] || fail "the game was not saved for the restart"
 sleep 2
 echo "test bring up" >>"$log"
-wmctrl -a Tumblewick
-for w in $(xdotool search --name '^Tumblewick$'); do xdotool windowmap "$w" windowactivate "$w" 2>/dev/null || true; done
+for w in $(xdotool search --name '^Tumblewick$' 2>/dev/null); do
+  xdotool windowmap "$w" windowactivate "$w" 2>/dev/null || true
+done
+wmctrl -a Tumblewick 2>/dev/null || true
 wait_log "$restarted resumed state 2"
 wait_log "$restarted first frame shown"
 echo "windows-test: the real game showed frames, restarted minimised on the boss key and resumed its game"
