@@ -4,8 +4,8 @@
 #  - the Windows simulator's trace equals the Linux simulator's frame by frame, and the files the two
 #    write are byte-identical, over 5 seeds: a game played into a maximise restart, then resumed and
 #    played on by the soak bot (3,000 frames); a game saved by one resumes the same on the other;
-#  - the real tumblewick.exe starts under Xvfb, shows frames, and a maximise restarts it into the
-#    same game;
+#  - the real tumblewick.exe starts under Xvfb, shows frames, a maximise restarts it into the same
+#    game in full screen, and the boss key there restarts it minimised and it resumes;
 #  - a score sent by the Windows game through curl reaches tumblewick-scores on 127.0.0.1;
 #  - the installer installs silently, the installed game writes its files under %APPDATA%\Tumblewick,
 #    and the silent uninstall removes the program and leaves those files.
@@ -191,7 +191,7 @@ grep -q '"prints":\["Невозможно","подключиться"' "$nocurl/
   fail "without libcurl.dll there was no failure notice"
 echo "windows-test: without libcurl.dll the failure notice, and the game went on"
 
-step "the real game under Xvfb: frames, a game, the boss key's restart and its resume"
+step "the real game under Xvfb: frames, a game, a maximise's restart, the boss key's restart, resumes"
 desk="$work/desktop"
 # Wine's desktop process must start on the X display: a fresh wineserver.
 timeout 30 wineserver -k 2>/dev/null || true
