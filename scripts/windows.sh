@@ -13,8 +13,8 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 # The data and the icons, from a native build of the asset generator only.
 mkdir -p "$OUT"
-cmake -S . -B "$OUT/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BENCH=OFF >"$OUT.host.log" 2>&1 ||
-  { cat "$OUT.host.log"; exit 1; }
+cmake -S . -B "$OUT/host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_BENCH=OFF >"$OUT/host-configure.log" 2>&1 ||
+  { cat "$OUT/host-configure.log"; exit 1; }
 cmake --build "$OUT/host" --target assets tumblewick-sim tumblewick-scores -j "${TW_JOBS:-$(nproc)}"
 
 DEPS=$(bash scripts/windows-deps.sh | tail -1)
