@@ -6,5 +6,7 @@ BUILD_DIR="${BUILD_DIR:-build}"
 # Objects compiled in another checkout of the project are reused by ccache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TW_CMAKE_ARGS:-}
+# Everything, also in a folder the Play command (scripts/run.sh) configured for the game alone.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_TESTS=ON -DTW_SERVER=ON -DTW_BENCH=ON \
+  ${TW_CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j "$(nproc)"

@@ -22,7 +22,8 @@ BUILD_DIR="${2:-build}"
 churn="$PWD/$BUILD_DIR/tests/tw_file_churn"
 sim="$PWD/$BUILD_DIR/game/tumblewick-sim"
 game="$PWD/$BUILD_DIR/game"
-[ -x "$churn" ] && [ -x "$sim" ] || { echo "crashsafe: build $BUILD_DIR first" >&2; exit 2; }
+sums="$PWD/$BUILD_DIR/assets.sha256"
+[ -x "$churn" ] && [ -x "$sim" ] && [ -f "$sums" ] || { echo "crashsafe: build $BUILD_DIR first" >&2; exit 2; }
 
 work=$(mktemp -d)
 mounted=()
@@ -60,7 +61,11 @@ make_game() {
   mkdir -p "$dir/data"
   row='\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x88\x13\x00\x00'
   printf "$row$row$row$row$row$row$row$row$row$row" >"$dir/data/records.dat"
-  for f in "$game/data/"*; do ln -s "$f" "$dir/data/"; done
+  # Only what the generator made: a game played from the build folder leaves the player's files
+  # (settings, high scores, saved game) in its data/, and they are not this folder's.
+  for f in "$game/data/"*; do
+    if grep -q "  $f\(/\|\$\)" "$sums"; then ln -s "$f" "$dir/data/"; fi
+  done
   ln -s "$game/sound" "$dir/sound"
 }
 

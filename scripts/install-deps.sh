@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need, when they are missing.
-# Non-interactive and idempotent.
+#   scripts/install-deps.sh [--game]
+# --game: only what building and running the game, the simulator and the assets need (the Play
+# command). Non-interactive and idempotent.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config ninja-build ccache clang-format
+GAME_PACKAGES=(
+  build-essential cmake pkg-config ninja-build ccache
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libopenmpt-dev libcurl4-openssl-dev
   # loaded by the game at run time rather than linked (also pulled in by their -dev packages)
   libsdl2-mixer-2.0-0 libcurl4
   libcairo2-dev libfreetype-dev fonts-dejavu-core
+  # msgfmt compiles the translation catalogues at build time; xgettext and msgcmp check them
+  gettext
+)
+PACKAGES=(
+  "${GAME_PACKAGES[@]}" clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libxmp-dev
   libmicrohttpd-dev
   # xmllint reads the score server's Atom feed in its tests
@@ -18,8 +25,12 @@ PACKAGES=(
   # the real game's window tests: a window manager, and what drives and inspects it
   openbox xdotool wmctrl x11-utils x11-xkb-utils
   desktop-file-utils appstream dpkg-dev file
+  # the Debian packages (scripts/package.sh)
+  debhelper lintian
   clang libclang-rt-14-dev
 )
+
+if [ "${1:-}" = --game ]; then PACKAGES=("${GAME_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors, runs 200 kill -9 rounds of the crash-safe
-# files check and every test. Then (unless TW_SANITIZE_TESTS=0) it builds a second configuration under
+# files check, makes and checks the Debian packages (scripts/package.sh; as root also
+# scripts/deb-install-check.sh) and runs every test. Then (unless TW_SANITIZE_TESTS=0) it builds a second configuration under
 # the address and undefined-behaviour sanitizers (leak detection on; with clang also the fuzz targets)
 # in build-sanitize/, runs every test again under it and fuzzes each target for 20 s.
 set -euo pipefail
@@ -25,6 +26,10 @@ windows_result() {
 }
 TW_CMAKE_ARGS="-DTW_WERROR=ON ${TW_CMAKE_ARGS:-}" bash scripts/build.sh
 bash scripts/crashsafe.sh 200 build
+# The Debian packages, built the Debian way and held to no lintian finding (build-deb/; the
+# install_deb scenario checks them); as root also installed, run from the desktop entry and purged.
+bash scripts/package.sh build-deb
+if [ "$(id -u)" -eq 0 ]; then bash scripts/deb-install-check.sh build-deb; fi
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 [ "${TW_SANITIZE_TESTS:-1}" = 1 ] || { windows_result; exit 0; }
 

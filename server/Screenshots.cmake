@@ -1,11 +1,17 @@
 # The home page's screenshots: tumblewick-sim plays in a fresh copy of the game folder (it writes the
 # game's files there) from fixed seeds, inputs and frames, so every build makes the same pictures.
-# -DSIM=the simulator -DGAME=the game folder -DWORK=a scratch folder -DOUT=the pages folder
+# -DSIM=the simulator -DGAME=the game folder -DSUMS=the asset sums file -DWORK=a scratch folder
+# -DOUT=the pages folder
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK} ${OUT})
-foreach(folder data sound wdata)
-  if(EXISTS ${GAME}/${folder})
-    file(COPY ${GAME}/${folder} DESTINATION ${WORK})
+# Only the generated files (listed in SUMS): never the player's files of a game played in the folder.
+file(STRINGS ${SUMS} lines)
+foreach(line IN LISTS lines)
+  string(SUBSTRING "${line}" 66 -1 path)
+  file(RELATIVE_PATH name ${GAME} ${path})
+  if(NOT name MATCHES "^\\.\\./")
+    get_filename_component(folder ${WORK}/${name} DIRECTORY)
+    file(COPY ${path} DESTINATION ${folder})
   endif()
 endforeach()
 

@@ -88,6 +88,10 @@ namespace {
 #define O_CLOEXEC 0
 #endif
 
+// Every file and folder the game writes gets these modes, whatever the umask of the moment.
+constexpr mode_t kFileMode = 0644;
+constexpr mode_t kFolderMode = 0755;
+
 constexpr char kTempMark[] = ".tmp-";
 constexpr size_t kTempRandomChars = 8;
 constexpr char kTempAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -102,11 +106,27 @@ int CreateTemporary(const std::string& path, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = path + kTempMark;
     for (size_t i = 0; i < kTempRandomChars; ++i) temp += kTempAlphabet[letter(draw)];
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    // The mode is set again past the umask, which another thread (the sound library's) may change.
+    if (fd >= 0 && ::fchmod(fd, kFileMode) != 0) {
+      const int saved = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = saved;
+      return -1;
+    }
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// Creates the missing folders of path with kFolderMode; folders that were there keep their mode.
+void MakeFolders(const std::filesystem::path& path) {
+  std::error_code error;
+  if (path.empty() || std::filesystem::is_directory(path, error)) return;
+  MakeFolders(path.parent_path());
+  if (::mkdir(path.c_str(), kFolderMode) == 0) ::chmod(path.c_str(), kFolderMode);
 }
 
 bool IsTemporaryName(const std::string& name) {
@@ -121,8 +141,7 @@ bool IsTemporaryName(const std::string& name) {
 
 void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   std::string folder = FolderOf(path);
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  MakeFolders(folder);
   std::string temp;
   int fd = CreateTemporary(path, temp);
   if (fd < 0) Fail("cannot create a temporary file for", path);

@@ -29,6 +29,7 @@ TReadResult ReadFileBytes(const std::string& path, void* data, size_t capacity, 
 // Replaces the file at path with the bytes, atomically. The bytes go first to a new temporary file
 // beside it, "NAME.tmp-" and eight random letters, created exclusively and never through a link;
 // the rename then replaces whatever stands at path (a link there is replaced, not written through).
+// Missing folders on the way are made with mode 0755 and the file gets 0644, whatever the umask.
 // Throws EInOutError on failure; the old file is then untouched.
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);
 

@@ -13,6 +13,12 @@ int64_t EngineFilesRead();
 int EngineShownSpriteCount();
 // The texts printed and not yet hidden, in print order, as the raw single-byte MIK strings.
 std::vector<std::string> EnginePrintedTexts();
+// The same with where each stands: the top left corner of its line and its scale, in world units.
+struct TPrintedText {
+  std::string Text;
+  float X, Y, ScaleX, ScaleY;
+};
+std::vector<TPrintedText> EnginePrints();
 // The file names (as the game passed them) of the sounds started during the last run event.
 std::vector<std::string> EngineSoundsStarted();
 // How many distinct sound file names the engine keeps for those reports.

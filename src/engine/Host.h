@@ -14,10 +14,18 @@ struct EngineEvents {
   std::function<void()> onExit;
 };
 
+// A window's place on the desktop and its size, in the desktop's coordinates.
+struct WindowPlace {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 struct HostConfig {
   std::string title = "Tumblewick";
   bool fullScreen = false;
   bool startMinimised = false;
+  // Where the window was last time: used in a window when it fits the current screens.
+  bool hasPlace = false;
+  WindowPlace place;
 };
 
 // The state of the main window.
@@ -39,6 +47,9 @@ enum class WindowEvent {
 // display is available (after one line on stderr).
 int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
                       const std::function<void(WindowEvent)>& onWindowEvent);
+// The window's place and size as the last run of EngineRunWindowed left it, when it ended as a
+// normal window (not full screen, minimised or maximised). False otherwise, and on the headless host.
+bool EngineLastWindowPlace(WindowPlace& place);
 
 // With TUMBLEWICK_HOST_LOG naming a file, the SDL backend appends a line there for each step of the
 // window's life ("PID shown minimised", "PID activated", "PID full screen", "PID first frame shown"),

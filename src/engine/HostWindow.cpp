@@ -17,8 +17,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Backend.h"
@@ -695,6 +697,46 @@ double EngineStartupSeconds() {
   return g_startupSeconds;
 }
 
+namespace {
+
+std::optional<WindowPlace> g_lastPlace;
+
+// The usable area of every screen.
+std::vector<WindowPlace> UsableScreens() {
+  std::vector<WindowPlace> screens;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
+  }
+  return screens;
+}
+
+// Kept when the window ends as a normal window; a full-screen, minimised or maximised end keeps
+// nothing, so that the place it had as a window is the one remembered.
+void RememberPlace(SDL_Window* window) {
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN))
+    return;
+  // The place is the frame's corner: window managers put a new window's frame where it asks.
+  WindowPlace place;
+  int top = 0, left = 0;
+  SDL_GetWindowPosition(window, &place.x, &place.y);
+  SDL_GetWindowSize(window, &place.w, &place.h);
+  if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+    place.x -= left;
+    place.y -= top;
+  }
+  g_lastPlace = place;
+}
+
+}  // namespace
+
+bool EngineLastWindowPlace(WindowPlace& place) {
+  if (!g_lastPlace) return false;
+  place = *g_lastPlace;
+  return true;
+}
+
 int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
                       const std::function<void(WindowEvent)>& onWindowEvent) {
   g_hostBegin = SDL_GetPerformanceCounter();
@@ -720,8 +762,11 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
   const int factor = !config.fullScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0
                          ? WindowFactor(usable.w, usable.h)
                          : 1;
-  SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kScreenW * factor, kScreenH * factor, flags);
+  WindowPlace place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), kScreenW * factor,
+                    kScreenH * factor};
+  if (!config.fullScreen && config.hasPlace && PlaceFits(config.place, UsableScreens())) place = config.place;
+  g_lastPlace.reset();
+  SDL_Window* window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (window) SDL_SetWindowMinimumSize(window, kScreenW / 4, kScreenH / 4);
   SDL_StopTextInput();  // SDL starts with it on; the game turns it on for its text fields
   SDL_Renderer* renderer = window ? CreateRenderer(window, choice) : nullptr;
@@ -757,6 +802,7 @@ int EngineRunWindowed(const HostConfig& config, const EngineEvents& events,
     EngineAudioOpen();  // the opening thread, if any, ends before the program does
     SetActiveBackend(nullptr);
   }
+  RememberPlace(window);
   if (renderer) SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);

@@ -33,6 +33,13 @@ float Symmetric() {
   return SceneRandom() * 2 - 1;
 }
 
+// One part of a new particle's velocity: along the emitter's direction, then a drift. The two
+// draws follow each other in one order on every compiler.
+float Velocity(float from, float to, float speed, float spread) {
+  const float along = Lerp(from, to, SceneRandom()) * speed;
+  return along + Symmetric() * kDrift * spread;
+}
+
 // A slot for a new particle: a free one, or the oldest when the system is full.
 Particle* Slot(ParticleSystem& system) {
   if (int32_t(system.particles.size()) < system.maxCount) return &system.particles.emplace_back();
@@ -48,9 +55,9 @@ void EmitOne(ParticleSystem& system, const Emitter& e, float spread) {
   p->x = e.location.x + Symmetric() * kPlace * spread;
   p->y = e.location.y + Symmetric() * kPlace * spread;
   p->z = e.location.z + Symmetric() * kPlace * spread;
-  p->vx = Lerp(e.dirFrom.x, e.dirTo.x, SceneRandom()) * speed + Symmetric() * kDrift * spread;
-  p->vy = Lerp(e.dirFrom.y, e.dirTo.y, SceneRandom()) * speed + Symmetric() * kDrift * spread;
-  p->vz = Lerp(e.dirFrom.z, e.dirTo.z, SceneRandom()) * speed + Symmetric() * kDrift * spread;
+  p->vx = Velocity(e.dirFrom.x, e.dirTo.x, speed, spread);
+  p->vy = Velocity(e.dirFrom.y, e.dirTo.y, speed, spread);
+  p->vz = Velocity(e.dirFrom.z, e.dirTo.z, speed, spread);
   p->age = 0;
   p->life = system.lifeTime;
   p->size0 = Lerp(e.startRange.x, e.startRange.y, SceneRandom());

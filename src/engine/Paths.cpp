@@ -27,6 +27,12 @@ std::string& Folder() {
   return folder;
 }
 
+// The language's folder, relative to the game folder; empty for none.
+std::string& LanguageFolder() {
+  static std::string folder;
+  return folder;
+}
+
 // Worked out on first use after each change of the game folder.
 std::optional<std::string>& CachedUserFolder() {
   static std::optional<std::string> folder;
@@ -113,16 +119,29 @@ std::string ResolveUnder(const std::string& root, const std::string& gameName) {
   return path;
 }
 
-// An installed copy sits at PREFIX/share/tumblewick, whatever the prefix.
-bool InstalledGameFolder(const std::string& folder) {
+bool Inside(const fs::path& path, const fs::path& folder) {
+  return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+}
+
+fs::path RealPath(const std::string& folder) {
   std::error_code ec;
+  fs::path path = fs::weakly_canonical(fs::absolute(FsName(folder), ec), ec);
+  return ec ? fs::path() : path;
+}
+
+// An installed copy sits at PREFIX/share/games/tumblewick (PREFIX/share/tumblewick before),
+// whatever the prefix. On Windows the installer leaves its uninstaller beside the game; a portable
+// copy has none.
+bool InstalledGameFolder(const std::string& folder) {
 #ifdef _WIN32
-  // The installer leaves its uninstaller beside the game; a portable copy has none.
+  std::error_code ec;
   return fs::is_regular_file(FsName(folder) / "uninstall.exe", ec);
 #else
-  fs::path path = fs::weakly_canonical(fs::absolute(FsName(folder), ec), ec);
-  if (ec) return false;
-  return path.filename() == "tumblewick" && path.parent_path().filename() == "share";
+  const fs::path path = RealPath(folder);
+  if (path.filename() != "tumblewick") return false;
+  const fs::path parent = path.parent_path();
+  return parent.filename() == "share" ||
+         (parent.filename() == "games" && parent.parent_path().filename() == "share");
 #endif
 }
 
@@ -191,14 +210,25 @@ const std::string& GameFolder() {
 
 std::string GameFolderOf(const std::string& executableFolder) {
   std::error_code ec;
-  const fs::path installed = FsName(executableFolder) / ".." / "share" / "tumblewick";
+  // bin/../share/games/tumblewick, and /usr/games/../share/games/tumblewick as Debian has it.
+  const fs::path installed = FsName(executableFolder) / ".." / "share" / "games" / "tumblewick";
   if (!fs::is_directory(FsName(executableFolder) / "data", ec) && fs::is_directory(installed / "data", ec))
     return FsText(installed.lexically_normal());
   return executableFolder;
 }
 
 std::string ResolvePath(const std::string& gameName) {
+  const bool absolute = !gameName.empty() && (gameName[0] == '/' || gameName[0] == '\\');
+  if (!absolute && !LanguageFolder().empty()) {
+    std::string own = ResolveUnder(Folder(), LanguageFolder() + "/" + gameName);
+    std::error_code ec;
+    if (fs::exists(own, ec)) return own;
+  }
   return ResolveUnder(Folder(), gameName);
+}
+
+void SetLanguageFolder(const std::string& folder) {
+  LanguageFolder() = folder;
 }
 
 const std::string& UserFolder() {
@@ -209,6 +239,16 @@ const std::string& UserFolder() {
 
 bool UserFilesApart() {
   return UserFolder() != Folder();
+}
+
+std::string UserFolderProblem() {
+  if (!InstalledGameFolder(Folder()) || HoldsPortableMarker(Folder())) return {};
+  const fs::path game = RealPath(Folder());
+  const fs::path user = RealPath(UserFolder());
+  if (game.empty() || user.empty() || !Inside(user, game)) return {};
+  return "the player's files would go into the game's own folder " + FsText(game) +
+         ", which an uninstall removes: set XDG_DATA_HOME (and HOME) so that $XDG_DATA_HOME/tumblewick lies "
+         "outside it";
 }
 
 std::string ResolveUserPath(const std::string& gameName) {
@@ -226,10 +266,6 @@ bool PlainRelativeName(const std::string& name) {
   const std::vector<std::string> parts = SplitParts(name);
   return !parts.empty() &&
          std::none_of(parts.begin(), parts.end(), [](const std::string& p) { return p == ".."; });
-}
-
-bool Inside(const fs::path& path, const fs::path& folder) {
-  return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
 }
 
 }  // namespace

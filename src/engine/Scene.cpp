@@ -92,6 +92,13 @@ std::vector<std::string> EnginePrintedTexts() {
   return texts;
 }
 
+std::vector<TPrintedText> EnginePrints() {
+  std::vector<TPrintedText> prints;
+  for (const Print& p : TheScene().prints)
+    prints.push_back({p.text, p.location.x, p.location.y, p.scale.x, p.scale.y});
+  return prints;
+}
+
 size_t EngineSoundNameCount() {
   return TheScene().soundNames.size();
 }

@@ -21,3 +21,14 @@ int WindowFactor(int usableW, int usableH) {
   const int k = std::min(usableW * 85 / 100 / kScreenW, usableH * 85 / 100 / kScreenH);
   return std::max(k, 1);
 }
+
+bool PlaceFits(const WindowPlace& place, const std::vector<WindowPlace>& screens) {
+  if (place.w < kScreenW / 4 || place.h < kScreenH / 4) return false;
+  return std::any_of(screens.begin(), screens.end(), [&](const WindowPlace& s) {
+    // In 64 bits: a damaged file may hold sizes near the ends of the int range.
+    auto inside = [](long long a, long long size, long long from, long long length) {
+      return a >= from && a + size <= from + length;
+    };
+    return inside(place.x, place.w, s.x, s.w) && inside(place.y, place.h, s.y, s.h);
+  });
+}

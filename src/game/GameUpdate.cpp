@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/FormServices.h"
+#include "core/Language.h"
 #include "game/Game.h"
 #include "game/Limits.h"
 #include "game/Resources.h"
@@ -103,7 +104,7 @@ void TGame::StepWalkOutPicture() {
 bool TGame::RunTimeOver() {
   if (FTimeOverTimer > 0) {
     iPrintColorSet(1, 1, 0, 1);
-    iPrint("TIME IS OVER!", Vector2(-5, 0), Vector2(1, 1), 0.1f, Font);
+    iPrint(Tr("TIME IS OVER!").c_str(), Vector2(-5, 0), Vector2(1, 1), 0.1f, Font);
     iPrintColorSet(1, 1, 1, 1);
     FTimeOverTimer -= kTimerStep;
     return false;

@@ -6,7 +6,7 @@
 #include "core/FormServices.h"
 #include "core/Globals.h"
 #include "core/Input.h"
-#include "core/MikText.h"
+#include "core/Language.h"
 #include "core/Packs.h"
 #include "game/Game.h"
 #include "menus/HelpMenu.h"
@@ -20,7 +20,7 @@
 namespace {
 
 struct TLine {
-  std::string Text;  // in the font's code
+  const char* Text;  // the message id; printed translated, in the font's code
   float X, Y;
 };
 
@@ -33,30 +33,24 @@ struct TQuestion {
 
 const std::vector<TQuestion>& Questions() {
   static const std::vector<TQuestion> questions = {
-      {gsExitQuestion, 0.7f, false, {{MikText("Выйти из игры?"), -4.6f, 1.0f}}},
-      {gsClearRecordsQuestion,
-       0.7f,
-       false,
-       {{MikText("Очистить"), -2.5f, 1.5f}, {MikText("рекорды?"), -2.5f, 0}}},
-      {gsQuitQuestion, 0.7f, false, {{MikText("Выйти в меню?"), -4.2f, 1.0f}}},
+      {gsExitQuestion, 0.7f, false, {{N_("Выйти из игры?"), -4.6f, 1.0f}}},
+      {gsClearRecordsQuestion, 0.7f, false, {{N_("Очистить"), -2.5f, 1.5f}, {N_("рекорды?"), -2.5f, 0}}},
+      {gsQuitQuestion, 0.7f, false, {{N_("Выйти в меню?"), -4.2f, 1.0f}}},
       {gsSendQuestion,
        0.5f,
        false,
-       {{MikText("Отправить результат"), -4.8f, 2.0f},
-        {MikText("на страницу"), -2.8f, 1.0f},
-        {MikText("рекордов?"), -2.2f, 0}}},
-      {gsSending,
-       0.7f,
-       true,
-       {{MikText("Пожалуйста"), -3.3f, 1.0f}, {MikText("подождите..."), -3.9f, -0.5f}}},
+       {{N_("Отправить результат"), -4.8f, 2.0f},
+        {N_("на страницу"), -2.8f, 1.0f},
+        {N_("рекордов?"), -2.2f, 0}}},
+      {gsSending, 0.7f, true, {{N_("Пожалуйста"), -3.3f, 1.0f}, {N_("подождите..."), -3.9f, -0.5f}}},
       {gsSendFailed,
        0.5f,
        true,
-       {{MikText("Невозможно"), -2.4f, 3.0f},
-        {MikText("подключиться"), -3.1f, 2.0f},
-        {MikText("к серверу."), -2.2f, 1.0f},
-        {MikText("Продолжить?"), -2.7f, 0}}},
-      {gsSent, 0.7f, true, {{MikText("Результат"), -3.0f, 1.0f}, {MikText("отправлен!"), -3.1f, -0.5f}}},
+       {{N_("Невозможно"), -2.4f, 3.0f},
+        {N_("подключиться"), -3.1f, 2.0f},
+        {N_("к серверу."), -2.2f, 1.0f},
+        {N_("Продолжить?"), -2.7f, 0}}},
+      {gsSent, 0.7f, true, {{N_("Результат"), -3.0f, 1.0f}, {N_("отправлен!"), -3.1f, -0.5f}}},
   };
   return questions;
 }
@@ -65,16 +59,6 @@ const TQuestion* QuestionOf(uint8_t state) {
   for (const TQuestion& question : Questions())
     if (question.State == state) return &question;
   return nullptr;
-}
-
-const std::string& YesText() {
-  static const std::string text = MikText(" ДА");
-  return text;
-}
-
-const std::string& NoText() {
-  static const std::string text = MikText("НЕТ");
-  return text;
 }
 
 bool InYes(double x, double y) {
@@ -124,14 +108,20 @@ void TExitMenu::Draw() {
   const TQuestion* question = QuestionOf(GameState);
   if (!question) return;
   SetPrintColor(question->Notice ? kPureRed : kMenuRed);
-  for (const TLine& line : question->Lines)
-    PrintMik(line.Text, line.X, line.Y, question->Scale, question->Scale);
+  // The lines are centred on the box's middle.
+  for (const TLine& line : question->Lines) {
+    const std::string& text = Tr(line.Text);
+    PrintMik(text, PlacedX(text, line.X, 0, question->Scale), line.Y, question->Scale, question->Scale);
+  }
   if (question->Notice) SetPrintColor(kWhite);
   if (IsNotice(GameState)) return;
+  // The answers are centred on their pointer areas.
+  const std::string& yes = Tr(" ДА");
+  const std::string& no = Tr("НЕТ");
   SetItemColor(FSelected == 1);
-  PrintMik(YesText(), -3.0f, -2.5f, question->Scale, question->Scale);
+  PrintMik(yes, PlacedX(yes, -3.0f, -1.5f, question->Scale), -2.5f, question->Scale, question->Scale);
   SetItemColor(FSelected == 2);
-  PrintMik(NoText(), 1.5f, -2.5f, question->Scale, question->Scale);
+  PrintMik(no, PlacedX(no, 1.5f, 2.5f, question->Scale), -2.5f, question->Scale, question->Scale);
 }
 
 void TExitMenu::HandleKeys() {

@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Input.h"
-#include "core/MikText.h"
+#include "core/Language.h"
 #include "core/Packs.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
@@ -18,16 +18,10 @@ struct THelpItem {
 };
 
 const THelpItem kItems[3] = {
-    {{-5, -0.5, -8, -6}, -5.0f, "Предыдущая"},
-    {{0.3, 2.8, -8, -6}, -0.3f, "Следующая"},
-    {{3.5, 6, -8, -6}, 3.7f, "НАЗАД"},
+    {{-5, -0.5, -8, -6}, -5.0f, N_("Предыдущая")},
+    {{0.3, 2.8, -8, -6}, -0.3f, N_("Следующая")},
+    {{3.5, 6, -8, -6}, 3.7f, N_("НАЗАД")},
 };
-
-const std::string& ItemText(int i) {
-  static const std::string texts[3] = {MikText(kItems[0].Text), MikText(kItems[1].Text),
-                                       MikText(kItems[2].Text)};
-  return texts[i];
-}
 
 }  // namespace
 
@@ -87,7 +81,9 @@ void THelpMenu::Draw() {
   iPrintsHide();
   for (int i = 0; i < 3; ++i) {
     SetItemColor(FSelected == i + 1);
-    PrintMik(ItemText(i), kItems[i].TextX, -7.0f, 0.3f, 0.5f);
+    const std::string& text = Tr(kItems[i].Text);
+    const float middle = float(kItems[i].Area.Left + kItems[i].Area.Right) / 2;
+    PrintMik(text, PlacedX(text, kItems[i].TextX, middle, 0.3f), -7.0f, 0.3f, 0.5f);
   }
 }
 

@@ -26,6 +26,10 @@ inline constexpr float kPrintSpacing = 0.1f;
 // Prints a text already in the font's code.
 void PrintMik(const std::string& Text, float X, float Y, float ScaleX, float ScaleY);
 
+// Where a text whose place was set by hand for the game's own language starts: at X in that language;
+// in another, centred on Middle, so that a translation of another length stays in its place.
+float PlacedX(const std::string& Text, float X, float Middle, float ScaleX);
+
 // Plays the menu-change sound when sound is on: PlayNow restarts it, Play lets a playing one finish.
 void MenuChangeSoundNow();
 void MenuChangeSoundPlay();

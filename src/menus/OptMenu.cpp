@@ -1,9 +1,11 @@
 #include "menus/OptMenu.h"
 
+#include <algorithm>
+
 #include "core/FormServices.h"
 #include "core/Globals.h"
 #include "core/Input.h"
-#include "core/MikText.h"
+#include "core/Language.h"
 #include "core/Packs.h"
 #include "core/Settings.h"
 #include "menus/KeyName.h"
@@ -19,15 +21,21 @@ constexpr float kUnderlineDrop = 0.001f;
 
 struct TOptTexts {
   std::string Underline = std::string(20, '_');
-  std::string Mode = MikText("Режим:"), Window = MikText("Окно"), Screen = MikText("Экран");
-  std::string Sound = MikText("Звук:"), Music = MikText("Музыка:");
-  std::string On = MikText("Вкл"), Off = MikText("Выкл"), Slash = "/";
-  std::string Country = MikText("Страна: "), BossKey = MikText("Хот клавиша: ");
-  std::string Apply = MikText("ПРИМЕНИТЬ"), Cancel = MikText("ОТМЕНА");
+  std::string Mode = Tr("Режим:"), Window = Tr("Окно"), Screen = Tr("Экран");
+  std::string Sound = Tr("Звук:"), Music = Tr("Музыка:");
+  std::string On = Tr("Вкл"), Off = Tr("Выкл"), Slash = "/";
+  std::string Country = Tr("Страна: "), BossKey = Tr("Хот клавиша: ");
+  std::string Apply = Tr("ПРИМЕНИТЬ"), Cancel = Tr("ОТМЕНА");
 };
 
+// Made again when the language changes.
 const TOptTexts& Texts() {
-  static const TOptTexts texts;
+  static std::string language;
+  static TOptTexts texts;
+  if (language != CurrentLanguage()) {
+    texts = TOptTexts();
+    language = CurrentLanguage();
+  }
   return texts;
 }
 
@@ -43,6 +51,12 @@ bool In(double x, double y, const TArea& area) {
 void PrintHalf(const std::string& text, float x, float y) {
   PrintMik(text, x, y, 0.5f, 0.5f);
 }
+
+float HalfWidth(const std::string& text) {
+  return iPrintWidth(text.c_str(), 0.5f, kPrintSpacing, Font);
+}
+
+constexpr float kChoiceGap = 0.3f;
 
 }  // namespace
 
@@ -100,12 +114,18 @@ void TOptMenu::DrawChoice(float Y, const std::string& Label, float LabelX, const
                           const std::string& Off, bool IsOn) {
   SetPrintColor(kMenuRed);
   PrintHalf(Label, LabelX, Y);
+  // A translation's longer first choice moves the slash and the second choice along.
+  float slashX = 3.0f, offX = 4.5f;
+  if (!InBaseLanguage()) {
+    slashX = std::max(slashX, HalfWidth(On) + kChoiceGap);
+    offX = std::max(offX, slashX + HalfWidth(Texts().Slash) + kChoiceGap);
+  }
   SetItemColor(IsOn);
   PrintHalf(On, 0, Y);
   SetPrintColor(kMenuRed);
-  PrintHalf(Texts().Slash, 3.0f, Y);
+  PrintHalf(Texts().Slash, slashX, Y);
   SetItemColor(!IsOn);
-  PrintHalf(Off, 4.5f, Y);
+  PrintHalf(Off, offX, Y);
 }
 
 void TOptMenu::Draw() {

@@ -6,7 +6,7 @@
 #include "core/FormServices.h"
 #include "core/Globals.h"
 #include "core/Input.h"
-#include "core/MikText.h"
+#include "core/Language.h"
 #include "core/Packs.h"
 #include "core/SafeFile.h"
 #include "core/Settings.h"
@@ -23,13 +23,22 @@ struct TText {
   float X, Y, Scale;
 };
 
+// The prompts are centred over their fields, which are centred on x = 0. Made again when the
+// language changes.
 const std::vector<TText>& FixedTexts() {
-  static const std::vector<TText> texts = {
-      {MikText("Введите свое имя:"), -3.9f, 1.0f, 0.4f},
-      {std::string(17, '_'), -5.7f, 0, 0.6f},
-      {MikText("Ваша страна:"), -2.8f, -1.0f, 0.4f},
-      {std::string(17, '_'), -5.7f, -2.0f, 0.6f},
-  };
+  static std::string language;
+  static std::vector<TText> texts;
+  if (language != CurrentLanguage()) {
+    const std::string& name = Tr("Введите свое имя:");
+    const std::string& country = Tr("Ваша страна:");
+    texts = {
+        {name, PlacedX(name, -3.9f, 0, 0.4f), 1.0f, 0.4f},
+        {std::string(17, '_'), -5.7f, 0, 0.6f},
+        {country, PlacedX(country, -2.8f, 0, 0.4f), -1.0f, 0.4f},
+        {std::string(17, '_'), -5.7f, -2.0f, 0.6f},
+    };
+    language = CurrentLanguage();
+  }
   return texts;
 }
 
@@ -101,19 +110,19 @@ void TRecordInputMenu::PrintField(const TShortString10& Field, float Y, bool Hig
 }
 
 void TRecordInputMenu::Draw() {
-  static const std::string result = MikText("Ваш результат ");
-  static const std::string ok = "OK";
-  static const std::string cancel = MikText("ОТМЕНА");
+  const std::string result = Tr("Ваш результат ") + std::to_string(Game->GetScore());
+  const std::string& ok = Tr("OK");
+  const std::string& cancel = Tr("ОТМЕНА");
   iPrintsHide();
   SetPrintColor(kMenuRed);
-  PrintMik(result + std::to_string(Game->GetScore()), -4.3f, 4.0f, 0.4f, 0.4f);
+  PrintMik(result, PlacedX(result, -4.3f, 0, 0.4f), 4.0f, 0.4f, 0.4f);
   for (const TText& text : FixedTexts()) PrintMik(text.Text, text.X, text.Y, text.Scale, text.Scale);
   PrintField(FName, 0, FSelected == 1, GameState == gsNameEntryName);
   PrintField(FCountry, -2.0f, FSelected == 2, GameState == gsNameEntryCountry);
   SetItemColor(FSelected == 3);
-  PrintMik(ok, -3.5f, -5.5f, 0.4f, 0.4f);
+  PrintMik(ok, PlacedX(ok, -3.5f, -3.0f, 0.4f), -5.5f, 0.4f, 0.4f);
   SetItemColor(FSelected == 4);
-  PrintMik(cancel, 1.0f, -5.5f, 0.4f, 0.4f);
+  PrintMik(cancel, PlacedX(cancel, 1.0f, 3.0f, 0.4f), -5.5f, 0.4f, 0.4f);
 }
 
 // One action a frame: each leaves the state, so later rows would act on a screen no longer shown.

@@ -5,8 +5,8 @@
 #include "core/FormServices.h"
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/Language.h"
 #include "core/Links.h"
-#include "core/MikText.h"
 #include "core/Packs.h"
 #include "core/Settings.h"
 #include "menus/ExitMenu.h"
@@ -24,16 +24,10 @@ struct TRecordsItem {
 };
 
 const TRecordsItem kItems[3] = {
-    {{-7.1, -5.4, -6.4, -5.6}, -7.0f, -6.0f, 0.4f, "НАЗАД"},
-    {{-3.6, 3, -7.4, -6.6}, -3.5f, -7.0f, 0.4f, "Очистить Рекорды"},
-    {{-2.7, 6.7, -6.4, -5.6}, -2.5f, -6.0f, 0.33f, "Посмотреть Рекорды На Сайте"},
+    {{-7.1, -5.4, -6.4, -5.6}, -7.0f, -6.0f, 0.4f, N_("НАЗАД")},
+    {{-3.6, 3, -7.4, -6.6}, -3.5f, -7.0f, 0.4f, N_("Очистить Рекорды")},
+    {{-2.7, 6.7, -6.4, -5.6}, -2.5f, -6.0f, 0.33f, N_("Посмотреть Рекорды На Сайте")},
 };
-
-const std::string& ItemText(int i) {
-  static const std::string texts[3] = {MikText(kItems[0].Text), MikText(kItems[1].Text),
-                                       MikText(kItems[2].Text)};
-  return texts[i];
-}
 
 // The rows are laid out as ten columns of name, three blank ones and six of score, right-aligned, on
 // columns of kColumn units from x = -5.5; our letters differ in width, so each part is printed
@@ -96,7 +90,10 @@ void TRecordsMenu::Draw() {
   }
   for (int i = 0; i < 3; ++i) {
     SetItemColor(FSelected == i + 1);
-    PrintMik(ItemText(i), kItems[i].TextX, kItems[i].TextY, kItems[i].ScaleX, 0.4f);
+    const TRecordsItem& item = kItems[i];
+    const std::string& text = Tr(item.Text);
+    const float middle = float(item.Area.Left + item.Area.Right) / 2;
+    PrintMik(text, PlacedX(text, item.TextX, middle, item.ScaleX), item.TextY, item.ScaleX, 0.4f);
   }
 }
 

@@ -59,6 +59,10 @@ std::vector<std::string> PlatformCommandLine();
 std::string PlatformExecutableFolder();
 #endif
 
+// The system's language setting as a locale name ("ru_RU.UTF-8"; on Windows "ru" or "en" from the
+// user's interface language).
+std::string PlatformSystemLocale();
+
 // Module player: XM tunes played through the audio device; silent without one.
 // SongLoadFromFile returns 0 on failure.
 int32_t SongLoadFromFile(const char* fileName);

@@ -20,7 +20,9 @@
 #include "online/ConnThread.h"
 #include "platform/Platform.h"
 #include "shell/Dispatch.h"
+#include "shell/GameOptions.h"
 #include "shell/MainForm.h"
+#include "shell/WindowPlaceFile.h"
 
 namespace {
 
@@ -141,6 +143,7 @@ HostConfig AppCreate(std::optional<bool> windowed) {
   HostConfig config;
   config.fullScreen = Settings.Windowed != 1;
   config.startMinimised = RestartRecord.Restarted && !RestartRecord.VisibleStart;
+  config.hasPlace = ReadWindowPlace(config.place);
   return config;
 }
 
@@ -175,12 +178,14 @@ void AppWindowEvent(WindowEvent event) {
 
 // A score exchange still under way is told to stop; the exit waits for it two seconds at most.
 void AppEnd() {
+  if (WindowPlace place; EngineLastWindowPlace(place)) WriteWindowPlace(place);
   StopScoreExchanges(std::chrono::seconds(2));
   std::string wgame = ResolvePath("fscommand/wgame.exe");
   if (FileExists(wgame)) ShellOpen(wgame);
   if (!PlatformRestartRequested()) return;
   std::vector<std::string> arguments;
   if (WindowModeGiven) arguments.push_back(Settings.Windowed ? "--windowed" : "--fullscreen");
+  if (!GivenLanguage().empty()) arguments.insert(arguments.end(), {"--language", GivenLanguage()});
   PlatformExecSelf(arguments);
 }
 

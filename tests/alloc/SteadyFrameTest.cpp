@@ -25,6 +25,7 @@
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
+#include "helpers/GameFolder.h"
 #include "shell/App.h"
 #include "shell/Dispatch.h"
 
@@ -50,11 +51,7 @@ class SteadyFrameTest : public ::testing::Test {
     Dir = fs::temp_directory_path() /
           (std::string("tw-alloc-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Dir);
-    fs::create_directories(Dir / "data");
-    const fs::path game = TW_GAME_DIR;
-    for (const auto& entry : fs::directory_iterator(game / "data"))
-      fs::create_symlink(entry.path(), Dir / "data" / entry.path().filename());
-    fs::create_directory_symlink(game / "sound", Dir / "sound");
+    LinkGeneratedFiles(Dir);
     SetGameFolder(Dir.string());
     SimSeedSet = true;
     SimSeed = 4242;

@@ -101,6 +101,9 @@ TEST_F(UserFolderTest, ChoosesBesideOrPerUserFolder) {
       {"opt/share/tumblewick", false, nullptr, "home/.local/share/tumblewick"},
       {"usr2/share/tumblewick", false, "REL", "home/.local/share/tumblewick"},
       {"usr3/share/tumblewick", true, "xdg", "GAME"},
+      {"usr4/share/games/tumblewick", false, "xdg", "xdg/tumblewick"},
+      {"home/.local/share/games/tumblewick", false, nullptr, "home/.local/share/tumblewick"},
+      {"usr5/share/games/tumblewick", true, "xdg", "GAME"},
   };
   setenv("HOME", (root_ / "home").c_str(), 1);
   for (const Case& c : cases) {
@@ -117,6 +120,39 @@ TEST_F(UserFolderTest, ChoosesBesideOrPerUserFolder) {
     EXPECT_EQ(fs::path(UserFolder()), expected) << c.game;
     EXPECT_EQ(UserFilesApart(), expected != game) << c.game;
     EXPECT_EQ(fs::path(ResolveUserPath("data\\settings.dat")), expected / "data" / "settings.dat") << c.game;
+    EXPECT_EQ(UserFolderProblem(), "") << c.game;
+  }
+}
+
+// An installed game whose per-user folder comes out as its own game folder (or inside it) says so:
+// an uninstall would take the player's files with it. A build or a portable copy keeps its files
+// beside the game on purpose.
+TEST_F(UserFolderTest, PlayerFilesInsideTheInstalledGameAreAProblem) {
+  struct Case {
+    const char* game;  // relative to the scratch root
+    bool portable;
+    const char* xdg;  // XDG_DATA_HOME under the root
+    bool problem;
+  } cases[] = {
+      {"usr/share/games/tumblewick", false, "usr/share/games", true},
+      {"usr/share/games/tumblewick", false, "usr/share/games/tumblewick/data", true},
+      {"old/share/tumblewick", false, "old/share", true},
+      {"usr/share/games/tumblewick", false, "usr/share", false},
+      {"usr/share/games/tumblewick", true, "usr/share/games", false},
+      {"build/tumblewick", false, "build", false},
+  };
+  setenv("HOME", (root_ / "home").c_str(), 1);
+  for (const Case& c : cases) {
+    const fs::path game = MakeGame(c.game);
+    fs::remove(game / "portable");
+    if (c.portable) std::ofstream(game / "portable") << "";
+    setenv("XDG_DATA_HOME", (root_ / c.xdg).c_str(), 1);
+    SetGameFolder(game.string());
+    const std::string problem = UserFolderProblem();
+    EXPECT_EQ(!problem.empty(), c.problem) << c.game << " with " << c.xdg << ": " << problem;
+    if (c.problem) {
+      EXPECT_NE(problem.find(fs::weakly_canonical(game).string()), std::string::npos) << problem;
+    }
   }
 }
 
@@ -132,10 +168,12 @@ TEST_F(UserFolderTest, AnExistingPlayerFileMatchesIgnoringCase) {
 
 TEST_F(UserFolderTest, GameFolderOfTheExecutable) {
   const fs::path build = MakeGame("build/game");
-  const fs::path installed = MakeGame("prefix/share/tumblewick");
+  const fs::path installed = MakeGame("prefix/share/games/tumblewick");
   fs::create_directories(root_ / "prefix/bin");
+  fs::create_directories(root_ / "prefix/games");
   fs::create_directories(root_ / "lonely/bin");
   EXPECT_EQ(fs::path(GameFolderOf(build.string())), build);
   EXPECT_EQ(fs::path(GameFolderOf((root_ / "prefix/bin").string())), installed);
+  EXPECT_EQ(fs::path(GameFolderOf((root_ / "prefix/games").string())), installed);
   EXPECT_EQ(fs::path(GameFolderOf((root_ / "lonely/bin").string())), root_ / "lonely/bin");
 }

@@ -2,6 +2,8 @@
 // bars around a picture of another shape take no clicks, and the window opens as large as fits.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/WindowFit.h"
 
 namespace {
@@ -67,3 +69,28 @@ TEST(WindowFit, WindowFactorIsTheLargestWholeFitIn85PerCent) {
 }
 
 }  // namespace
+
+// A remembered place is taken only when the whole window lies on one screen's usable area: two
+// screens side by side, and one of them above the other's origin.
+TEST(WindowFit, ARememberedPlaceFitsOnlyWhollyOnOneScreen) {
+  const std::vector<WindowPlace> screens = {{0, 0, 1920, 1050}, {1920, -200, 1280, 1024}};
+  struct Case {
+    WindowPlace place;
+    bool fits;
+  } cases[] = {
+      {{100, 50, 800, 600}, true},         {{0, 0, 1920, 1050}, true},  // the whole usable area
+      {{2000, -150, 1200, 900}, true},                                  // on the second screen
+      {{1500, 100, 800, 600}, false},                                   // across both screens
+      {{-10, 50, 800, 600}, false},                                     // off the left edge
+      {{100, 500, 800, 600}, false},                                    // below the first screen
+      {{100, 50, 199, 600}, false},         // narrower than a quarter of the picture
+      {{100, 50, 800, 149}, false},         // lower than a quarter
+      {{2147483000, 0, 2000, 600}, false},  // past the end of the int range
+      {{-2147483647, 0, 800, 600}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceFits(c.place, screens), c.fits)
+        << c.place.x << "," << c.place.y << " " << c.place.w << "x" << c.place.h;
+  }
+  EXPECT_FALSE(PlaceFits({100, 50, 800, 600}, {})) << "no screen at all";
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "TestServers.h"
 #include "core/Links.h"
@@ -108,9 +109,13 @@ TEST_F(THttpGetTest, HangingServerEndsByTimeoutOrByStop) {
 }
 
 struct TServerSettingTest : ::testing::Test {
-  std::filesystem::path Dir =
-      std::filesystem::temp_directory_path() / ("tw-online-setting-" + std::to_string(::getpid()) + "");
+  std::filesystem::path Dir;
   void SetUp() override {
+    // A folder of each test and process: ctest runs this suite's cases side by side, and other
+    // builds on the machine run them too.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    Dir = std::filesystem::temp_directory_path() /
+          (std::string("tw-online-setting-") + info->name() + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(Dir);
     std::filesystem::create_directories(Dir / "data");
     SetGameFolder(Dir.string());

@@ -35,6 +35,8 @@ done
 portable="$work/p/share/tumblewick"
 mkdir -p "$portable" "$work/home2"
 cp -r "$game/data" "$game/sound" "$portable/"
+# Only the generated files: a game played from the build folder leaves the player's beside them.
+find "$portable/data" -maxdepth 1 -type f -iregex '.*/\(settings\|records\|boss\|window\|game\|scene\)\.dat.*' -delete
 touch "$portable/portable"
 if [ "$(id -u)" -eq 0 ]; then chown -R nobody:"$(id -gn nobody)" "$work/p" "$work/home2"; fi
 run_sim "$portable" "$work/home2"

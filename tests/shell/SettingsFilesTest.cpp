@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/SafeFile.h"
 #include "core/Settings.h"
+#include "shell/WindowPlaceFile.h"
 
 namespace {
 
@@ -296,3 +297,59 @@ TEST_F(SettingsFilesTest, WriteRestartRecordStoresStateAndScene) {
 }
 
 }  // namespace
+
+// The sound library's thread changes the process umask while the game writes its first files: the
+// files and the folders made for them get 0644 and 0755 whatever the umask is at that moment, and a
+// rewrite of a file whose mode was changed gives it 0644 again.
+TEST_F(SettingsFilesTest, FilesAndFoldersGetFixedModesWhateverTheUmask) {
+  namespace fs = std::filesystem;
+  auto mode = [](const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  };
+  const fs::path file = Dir / "user" / "data" / "settings.dat";
+  for (mode_t mask : {mode_t{077}, mode_t{0}, mode_t{022}, mode_t{0277}}) {
+    fs::remove_all(Dir / "user");
+    const mode_t old = ::umask(mask);
+    WriteFileAtomic(file.string(), "abc", 3);
+    if (mask == 022) {
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+      WriteFileAtomic(file.string(), "abcd", 4);
+    }
+    ::umask(old);
+    EXPECT_EQ(mode(file), 0644u) << "umask " << std::oct << mask;
+    EXPECT_EQ(mode(file.parent_path()), 0755u) << "umask " << std::oct << mask;
+    EXPECT_EQ(mode(file.parent_path().parent_path()), 0755u) << "umask " << std::oct << mask;
+  }
+}
+
+// The window's place: written beside the settings in a file of its own, read back as written; a
+// missing, short, long, wrongly marked or nonsensical file reads as no place, and a write replaces it.
+TEST_F(SettingsFilesTest, TheWindowPlaceIsReadBackAndADamagedFileIsNoPlace) {
+  const std::string file = FilePath("data/window.dat");
+  WindowPlace place;
+  EXPECT_FALSE(ReadWindowPlace(place)) << "no file";
+  const WindowPlace written{-1200, 35, 1600, 1200};
+  WriteWindowPlace(written);
+  ASSERT_TRUE(ReadWindowPlace(place));
+  EXPECT_EQ(std::vector<int>({place.x, place.y, place.w, place.h}),
+            std::vector<int>({-1200, 35, 1600, 1200}));
+  EXPECT_EQ(ReadBytes(Settings_()).size(), 0u) << "the settings file is not touched";
+
+  const std::vector<uint8_t> good = EncodeWindowPlace(written);
+  std::vector<std::vector<uint8_t>> damaged = {{}, {good.begin(), good.end() - 1}, good, good, good};
+  damaged[2].push_back(0);
+  damaged[3][0] = 'X';
+  damaged[4][12] = 0, damaged[4][13] = 0, damaged[4][14] = 0, damaged[4][15] = 0;  // width 0
+  for (const std::vector<uint8_t>& bytes : damaged) {
+    WriteBytes(file, bytes);
+    place = {};
+    EXPECT_FALSE(ReadWindowPlace(place)) << bytes.size() << " bytes";
+    WriteWindowPlace({10, 20, 800, 600});
+    EXPECT_TRUE(ReadWindowPlace(place)) << "rewritten after " << bytes.size() << " bytes";
+  }
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  EXPECT_FALSE(ReadWindowPlace(place)) << "a folder in its place";
+}

@@ -22,10 +22,7 @@ class UserFilesTest : public ShellTest {
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) SavedXdg = xdg;
     // The game files as an installation lays them out: PREFIX/share/tumblewick.
     Installed = Dir / "usr" / "share" / "tumblewick";
-    fs::create_directories(Installed / "data");
-    for (const auto& entry : fs::directory_iterator(fs::path(TW_GAME_DIR) / "data"))
-      fs::create_symlink(entry.path(), Installed / "data" / entry.path().filename());
-    fs::create_directory_symlink(fs::path(TW_GAME_DIR) / "sound", Installed / "sound");
+    LinkGeneratedFiles(Installed);
     setenv("XDG_DATA_HOME", (Dir / "xdg").c_str(), 1);
     PerUser = Dir / "xdg" / "tumblewick" / "data";
     SetGameFolder(Installed.string());

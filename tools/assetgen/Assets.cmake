@@ -1,9 +1,17 @@
 # Runs at every build: regenerates the asset set when the generator is newer than the last run or
 # when any file it wrote is missing or no longer holds the bytes it wrote (a deleted data/ comes
 # back). The sums file lists "SHA256  PATH" of every generated file.
-# Inputs: GENERATOR, GAME_DIR, ICON_DIR, SUMS.
+# The catalogues of the languages besides Russian are compiled first (msgfmt checks them), and a
+# catalogue newer than the last run regenerates the set too.
+# Inputs: GENERATOR, GAME_DIR, ICON_DIR, SUMS, MSGFMT, PO_DIR, LANGUAGES (xx,yy).
+string(REPLACE "," ";" languages "${LANGUAGES}")
 set(regenerate FALSE)
-if(NOT EXISTS "${SUMS}" OR "${GENERATOR}" IS_NEWER_THAN "${SUMS}")
+foreach(language IN LISTS languages)
+  if(EXISTS "${SUMS}" AND "${PO_DIR}/${language}.po" IS_NEWER_THAN "${SUMS}")
+    set(regenerate TRUE)
+  endif()
+endforeach()
+if(regenerate OR NOT EXISTS "${SUMS}" OR "${GENERATOR}" IS_NEWER_THAN "${SUMS}")
   set(regenerate TRUE)
 else()
   file(STRINGS "${SUMS}" lines)
@@ -30,12 +38,24 @@ endif()
 if(regenerate)
   message(STATUS "Generating the game's pictures, sounds, tunes and font")
   file(REMOVE "${SUMS}")
+  set(catalogues "")
+  foreach(language IN LISTS languages)
+    set(catalogue "${GAME_DIR}/lang/${language}/tumblewick.mo")
+    file(MAKE_DIRECTORY "${GAME_DIR}/lang/${language}")
+    execute_process(COMMAND "${MSGFMT}" --check -o "${catalogue}" "${PO_DIR}/${language}.po" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "msgfmt failed on ${PO_DIR}/${language}.po")
+    endif()
+    list(APPEND catalogues "${catalogue}")
+  endforeach()
   execute_process(COMMAND "${GENERATOR}" "${GAME_DIR}" --icons "${ICON_DIR}" --list "${SUMS}.list"
+                          --languages "${LANGUAGES}"
                   RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "assetgen failed")
   endif()
   file(STRINGS "${SUMS}.list" paths)
+  list(APPEND paths ${catalogues})
   set(sums "")
   foreach(path IN LISTS paths)
     file(SHA256 "${path}" sum)

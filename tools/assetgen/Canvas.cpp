@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include <cairo-svg.h>
+
 #include <stdexcept>
 
 Canvas::Canvas(int width, int height)
@@ -27,4 +29,20 @@ Bytes Canvas::Png() const {
   if (cairo_surface_write_to_png_stream(FSurface, AppendBytes, &png) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("PNG encoding failed");
   return png;
+}
+
+Bytes SvgDrawing(int width, int height, const std::function<void(cairo_t*)>& draw) {
+  Bytes svg;
+  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(AppendBytes, &svg, width, height);
+  cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
+  cairo_t* cr = cairo_create(surface);
+  draw(cr);
+  const cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const cairo_status_t finished = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS || svg.empty())
+    throw std::runtime_error("SVG drawing failed");
+  return svg;
 }

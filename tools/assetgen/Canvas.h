@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include <functional>
+
 #include "Output.h"
 
 class Canvas {
@@ -24,3 +26,7 @@ class Canvas {
   cairo_surface_t* FSurface;
   cairo_t* FCr;
 };
+
+// What draw paints on an SVG page of width x height points, as the bytes of an SVG file (the same
+// drawing gives the same bytes on every run).
+Bytes SvgDrawing(int width, int height, const std::function<void(cairo_t*)>& draw);

@@ -28,6 +28,8 @@ Bytes BuildPack(const std::vector<Bytes>& entries);
 // Parts of the set, each in its own source files.
 void GenerateGameArt(Output& out);  // characters, items, platforms, backgrounds, menu scene
 void GenerateUiArt(Output& out);    // font, menu labels, panels, help pages, overlays
-void GenerateAudio(Output& out);    // sound effects and the two tunes
+// The UI pictures with words (and the letter to a friend) in the language of the catalogue in use.
+void GenerateLanguageArt(Output& out);
+void GenerateAudio(Output& out);  // sound effects and the two tunes
 // The desktop's icons of the game (hicolor/NxN/apps/tumblewick.png), outside the game folder.
 void GenerateDesktopIcons(Output& out);

@@ -1,5 +1,5 @@
 # Installs the generated files named in the asset sums file (see tools/assetgen/Assets.cmake): those
-# of the game folder under share/tumblewick/, the icons under share/icons/.
+# of the game folder under share/games/tumblewick/, the icons under share/icons/.
 if(NOT EXISTS "${TW_ASSETS_SUMS}")
   message(FATAL_ERROR "No generated asset list at ${TW_ASSETS_SUMS}: build the project first")
 endif()
@@ -9,7 +9,7 @@ foreach(line IN LISTS lines)
   file(RELATIVE_PATH in_game "${TW_GAME_DIR}" "${path}")
   file(RELATIVE_PATH in_icons "${TW_ICON_DIR}" "${path}")
   if(NOT in_game MATCHES "^\\.\\./")
-    set(destination "share/tumblewick/${in_game}")
+    set(destination "share/games/tumblewick/${in_game}")
   elseif(NOT in_icons MATCHES "^\\.\\./")
     set(destination "share/icons/${in_icons}")
   else()

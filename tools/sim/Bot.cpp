@@ -91,6 +91,14 @@ void TBot::MovePointer(float x, float y) {
   FEvents.push_back(e);
 }
 
+// Somewhere on the screen: y is drawn before x, one draw after the other, so that every compiler
+// makes the same moves.
+void TBot::MovePointerAnywhere() {
+  const float y = float(Uniform(-110, 110)) / 10;
+  const float x = float(Uniform(-150, 150)) / 10;
+  MovePointer(x, y);
+}
+
 void TBot::Click() {
   FEvents.push_back({ScriptedEvent::MouseDown});
   FEvents.push_back({ScriptedEvent::MouseUp});
@@ -203,7 +211,7 @@ void TBot::MainMenu() {
     const int roll = Uniform(0, 99);
     FMenuTarget = roll < 80 ? 1 : roll < 87 ? 2 : roll < 93 ? 3 : roll < 98 ? 4 : 6;
   }
-  if (Chance(0.05)) MovePointer(float(Uniform(-150, 150)) / 10, float(Uniform(-110, 110)) / 10);
+  if (Chance(0.05)) MovePointerAnywhere();
   if (::MainMenu->FSelected != FMenuTarget) return SelectItem(::MainMenu->FSelected, FMenuTarget, 8);
   Tap(keyEnter);
   FMenuTarget = 0;

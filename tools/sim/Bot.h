@@ -44,6 +44,7 @@ class TBot {
   void Hold(int32_t key, bool down);
   void Window(WindowEvent event);
   void MovePointer(float x, float y);
+  void MovePointerAnywhere();
   void Click();
   bool Chance(double p);
   int Uniform(int lo, int hi);

@@ -7,10 +7,11 @@
 const char* const kSimUsage =
     "usage: tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
     "                      [--shot FRAME:FILE.png]... [--memory-report] [--bot SEED]\n"
-    "                      [--score-server URL]\n"
+    "                      [--score-server URL] [--language ru|en]\n"
     "Without --seed the seed is 0; without --frames it runs until the game ends or restarts.\n"
     "--bot SEED: a scripted random player plays (instead of --input), checking the game's\n"
-    "invariants every frame; the game's seed is SEED unless --seed is given.\n";
+    "invariants every frame; the game's seed is SEED unless --seed is given.\n"
+    "--language: the game's language; Russian unless given, whatever the machine's locale.\n";
 
 namespace {
 
@@ -40,6 +41,8 @@ bool ApplyOption(const std::string& name, const std::string& value, SimCommandLi
     options.traceFile = value;
   } else if (name == "--score-server") {
     options.scoreServer = value;
+  } else if (name == "--language") {
+    options.language = value;
   } else {
     SimShot shot;
     ok = ParseShot(value, shot);
@@ -52,8 +55,8 @@ bool ApplyOption(const std::string& name, const std::string& value, SimCommandLi
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, SimCommandLine& options, std::string& error) {
-  static const char* const kValued[] = {"--dir",   "--seed", "--frames", "--input",
-                                        "--trace", "--shot", "--bot",    "--score-server"};
+  static const char* const kValued[] = {"--dir",  "--seed", "--frames",       "--input",   "--trace",
+                                        "--shot", "--bot",  "--score-server", "--language"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {

@@ -1,5 +1,6 @@
 // tumblewick-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
 //                [--shot FRAME:FILE.png]... [--memory-report] [--bot SEED] [--score-server URL]
+//                [--language ru|en]
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,9 @@ struct SimCommandLine {
   std::vector<SimShot> shots;
   bool botSet = false;  // --bot: the soak bot plays instead of an input script
   uint32_t botSeed = 0;
-  bool memoryReport = false;  // print where the memory went after the run
-  std::string scoreServer;    // overrides the game's score server setting when not empty
+  bool memoryReport = false;    // print where the memory went after the run
+  std::string scoreServer;      // overrides the game's score server setting when not empty
+  std::string language = "ru";  // not the machine's locale: a run is the same on every machine
   bool help = false;
 };
 

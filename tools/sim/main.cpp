@@ -16,6 +16,7 @@
 #include "MemoryUse.h"
 #include "Trace.h"
 #include "core/GameState.h"
+#include "core/Language.h"
 #include "core/SimOptions.h"
 #include "engine/EngineDebug.h"
 #include "engine/Host.h"
@@ -64,6 +65,9 @@ class Simulator {
     if (!std::filesystem::is_directory(FsName(FOptions.dir), error))
       throw SimError("no game folder " + FOptions.dir);
     SetGameFolder(FOptions.dir);
+    std::string languageError;
+    if (!LanguageAvailable(FOptions.language) || !SetLanguage(FOptions.language, languageError))
+      throw SimError(languageError.empty() ? "no language " + FOptions.language : languageError);
     // Without --seed the seed is 0: the same command always plays the same game.
     SimSeedSet = true;
     SimSeed = FOptions.botSet && !FOptions.seedSet ? FOptions.botSeed : FOptions.seed;

@@ -1,5 +1,5 @@
 // The game executable: finds its game folder from its own location, whatever the current directory
-// (beside it in a build or a one-folder copy, bin/../share/tumblewick when installed).
+// (beside it in a build or a one-folder copy, ../share/games/tumblewick from it when installed).
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   SetGameFolder(GameFolderOf(ExecutableFolder()));
+  if (!StartLanguage(options.Language, error)) {
+    std::fprintf(stderr, "tumblewick: %s (see tumblewick --help)\n", error.c_str());
+    return 2;
+  }
   if (options.Help) {
     std::fputs(GameUsage().c_str(), stdout);
     return 0;
@@ -52,6 +56,10 @@ int main(int argc, char** argv) {
   if (options.Version) {
     std::printf("tumblewick %s\n", TW_VERSION);
     return 0;
+  }
+  if (const std::string problem = UserFolderProblem(); !problem.empty()) {
+    std::fprintf(stderr, "tumblewick: %s\n", problem.c_str());
+    return 1;
   }
   PlatformEnableDesktop(true);
   HostConfig config = AppCreate(options.Windowed);

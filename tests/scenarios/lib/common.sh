@@ -8,7 +8,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # clear_run_files [NAME...]: deletes data/NAME.dat* (by default every file a game run writes).
 clear_run_files() {
-  local names=${*:-settings records boss game hero platforms bonuses enemies}
+  local names=${*:-settings records boss game hero platforms bonuses enemies window}
   find "$work/game/data" -maxdepth 1 -type f -iregex ".*/\\(${names// /\\|}\\)\\.dat.*" -delete
 }
 
@@ -17,7 +17,7 @@ clear_run_files() {
 fresh_game() {
   rm -rf "$work/game"
   mkdir "$work/game"
-  for folder in data sound wdata; do
+  for folder in data sound wdata lang; do
     if [ -d "$game/$folder" ]; then cp -r "$game/$folder" "$work/game/"; fi
   done
   clear_run_files "$@"

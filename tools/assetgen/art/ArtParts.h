@@ -32,6 +32,7 @@ Bytes PanelPicture();
 Bytes CursorPicture();
 // The desktop icon, pixels x pixels.
 Bytes AppIcon(int pixels);
+Bytes AppIconSvg();
 
 // Scenery.
 Frames GameBackgrounds();

@@ -47,6 +47,19 @@ void SoftCloud(cairo_t* cr, double x, double y, double size, double alpha) {
   cairo_fill(cr);
 }
 
+struct TSpan {
+  double lo, hi;
+};
+
+// A soft cloud at a random place and size. The size is drawn first, then y, then x: the order the
+// pictures were first made in.
+void RandomCloud(cairo_t* cr, Rng& rng, TSpan x, TSpan y, TSpan size, double alpha) {
+  const double s = rng.Uniform(size.lo, size.hi);
+  const double cy = rng.Uniform(y.lo, y.hi);
+  const double cx = rng.Uniform(x.lo, x.hi);
+  SoftCloud(cr, cx, cy, s, alpha);
+}
+
 void Stars(cairo_t* cr, Rng& rng, double w, double h, int count) {
   for (int i = 0; i < count; ++i) {
     const double x = rng.Uniform(-w / 2, w / 2), y = rng.Uniform(-h / 2 + 6, h / 2);
@@ -76,8 +89,7 @@ Bytes DayBackground() {
   cairo_t* cr = pic.Cr();
   Rng rng(11);
   Sky(cr, kBackUnits, kBackUnits, Hex(0x4aa8f0), Hex(0xd8f4ff));
-  for (int i = 0; i < 7; ++i)
-    SoftCloud(cr, rng.Uniform(-18, 18), rng.Uniform(0, 12), rng.Uniform(2, 4), 0.55);
+  for (int i = 0; i < 7; ++i) RandomCloud(cr, rng, {-18, 18}, {0, 12}, {2, 4}, 0.55);
   Hills(cr, rng, -21, 21, -5, 1.6, Hex(0x9fd0c8), -21, false);
   Hills(cr, rng, -21, 21, -8, 1.4, Hex(0x6cc26a), -21, true);
   Hills(cr, rng, -21, 21, -10.5, 1.0, Hex(0x3f9e4a), -21, true);
@@ -93,8 +105,7 @@ Bytes SunsetBackground() {
   cairo_arc(cr, 6, -3, 3.2, 0, 2 * kPi);
   SetColor(cr, Hex(0xffe08a), 0.9);
   cairo_fill(cr);
-  for (int i = 0; i < 5; ++i)
-    SoftCloud(cr, rng.Uniform(-18, 18), rng.Uniform(2, 11), rng.Uniform(2, 3.5), 0.3);
+  for (int i = 0; i < 5; ++i) RandomCloud(cr, rng, {-18, 18}, {2, 11}, {2, 3.5}, 0.3);
   Hills(cr, rng, -21, 21, -4.5, 2.2, Hex(0xb0609a), -21, false);
   Hills(cr, rng, -21, 21, -8, 1.6, Hex(0x7a4a8a), -21, true);
   Hills(cr, rng, -21, 21, -10.8, 0.9, Hex(0x4a3470), -21, true);
@@ -146,14 +157,16 @@ Bytes MenuBackground() {
   cairo_t* cr = pic.Cr();
   Rng rng(5);
   Sky(cr, 32, 24, Hex(0x3f9df0), Hex(0xcff0ff));
-  for (int i = 0; i < 5; ++i)
-    SoftCloud(cr, rng.Uniform(-15, 15), rng.Uniform(1, 6), rng.Uniform(1.5, 3), 0.45);
+  for (int i = 0; i < 5; ++i) RandomCloud(cr, rng, {-15, 15}, {1, 6}, {1.5, 3}, 0.45);
   Hills(cr, rng, -16.5, 16.5, -4, 1.5, Hex(0x94cfc0), -12.5, false);
   Hills(cr, rng, -16.5, 16.5, -7, 1.2, Hex(0x74c86a), -12.5, true);
   Hills(cr, rng, -16.5, 16.5, -9.6, 0.5, Hex(0x4aae4a), -12.5, true);
   for (int i = 0; i < 14; ++i) {
     static const Rgb petals[3] = {Hex(0xff7a9a), Hex(0xffffff), Hex(0xb08aff)};
-    Flower(cr, rng.Uniform(-15.5, 15.5), rng.Uniform(-11.8, -10.2), petals[i % 3]);
+    // y before x, the order the picture was first made in.
+    const double y = rng.Uniform(-11.8, -10.2);
+    const double x = rng.Uniform(-15.5, 15.5);
+    Flower(cr, x, y, petals[i % 3]);
   }
   pic.KeepAlphaChannel();
   return pic.Png();

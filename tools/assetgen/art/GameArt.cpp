@@ -44,4 +44,5 @@ void GenerateDesktopIcons(Output& out) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
     out.WriteFile("hicolor/" + folder + "/apps/tumblewick.png", AppIcon(size));
   }
+  out.WriteFile("hicolor/scalable/apps/tumblewick.svg", AppIconSvg());
 }

@@ -139,10 +139,11 @@ Frames SandclockFrames() {
   return f;
 }
 
-// The desktop's icon of the game: the spaceman's head against a starry night sky with a diamond.
-Bytes AppIcon(int pixels) {
-  Picture pic(kIconUnits, kIconUnits, pixels / kIconUnits);
-  cairo_t* cr = pic.Cr();
+namespace {
+
+// The desktop's icon of the game: the spaceman's head against a starry night sky with a diamond,
+// drawn in a square of kIconUnits centred on the origin, y upward.
+void DrawAppIcon(cairo_t* cr) {
   RoundRectPath(cr, -0.94, -0.94, 1.88, 1.88, 0.36);
   FillVertical(cr, Hex(0x2a2f7a), Hex(0x6a4fb0), 0.94, -0.94);
   RoundRectPath(cr, -0.94, -0.94, 1.88, 1.88, 0.36);
@@ -164,7 +165,27 @@ Bytes AppIcon(int pixels) {
   cairo_scale(cr, 0.6, 0.6);
   Gem(cr, 0, 0);
   cairo_restore(cr);
+}
+
+}  // namespace
+
+Bytes AppIcon(int pixels) {
+  Picture pic(kIconUnits, kIconUnits, pixels / kIconUnits);
+  DrawAppIcon(pic.Cr());
   return pic.Png();
+}
+
+// The same drawing as vector paths, on a page of 256 x 256 (the outlines as wide as on the
+// 256-pixel picture).
+Bytes AppIconSvg() {
+  constexpr int kPage = 256;
+  return SvgDrawing(kPage, kPage, [](cairo_t* cr) {
+    cairo_translate(cr, kPage / 2.0, kPage / 2.0);
+    cairo_scale(cr, kPage / kIconUnits, -kPage / kIconUnits);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    DrawAppIcon(cr);
+  });
 }
 
 Frames InterfaceIcons() {

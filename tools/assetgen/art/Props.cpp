@@ -70,8 +70,12 @@ void BlockBody(cairo_t* cr, const BlockStyle& s, Rng& rng) {
     cairo_stroke(cr);
   }
   for (int i = 0; i < 6; ++i) {
-    EllipsePath(cr, rng.Uniform(-2.4, 2.4), rng.Uniform(-0.45, 0.15), rng.Uniform(0.1, 0.18),
-                rng.Uniform(0.06, 0.1));
+    // Drawn last to first, the order the pictures were first made in.
+    const double ry = rng.Uniform(0.06, 0.1);
+    const double rx = rng.Uniform(0.1, 0.18);
+    const double y = rng.Uniform(-0.45, 0.15);
+    const double x = rng.Uniform(-2.4, 2.4);
+    EllipsePath(cr, x, y, rx, ry);
     SetColor(cr, Lighter(s.body, 0.3), 0.8);
     cairo_fill(cr);
   }

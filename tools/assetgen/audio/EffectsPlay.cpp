@@ -20,7 +20,10 @@ Signal Crunch(double seconds, uint32_t seed) {
   for (int i = 0; i < 9; ++i) {
     Signal grain =
         NoiseBurst(0.02, seed + i, TFilterMode::BandPass, pick.Uniform(1400, 3200), 0.7, 0.0005, 0.004);
-    MixInto(s, grain, pick.Uniform(0, seconds - 0.02), pick.Uniform(0.4, 1.0));
+    // The gain before the place, the order the sound was first made in.
+    const double gain = pick.Uniform(0.4, 1.0);
+    const double at = pick.Uniform(0, seconds - 0.02);
+    MixInto(s, grain, at, gain);
   }
   return s;
 }

@@ -7,6 +7,7 @@
 #include "Icons.h"
 #include "Panel.h"
 #include "Style.h"
+#include "Translate.h"
 #include "UiParts.h"
 
 namespace {
@@ -30,7 +31,8 @@ Bytes OptionsPanel() {
   Canvas c = MakeForm(16, 12);
   const WorldMap m = MapOf(c);
   DrawPanel(c.Cr(), c.Width(), c.Height(), {});
-  DrawRibbon(c.Cr(), "Опции", m.X(0), m.Y(7.3), 30);
+  RequireFit(c.Cr(), T("Опции"), 30, m.Len(12) - 48, "options title");
+  DrawRibbon(c.Cr(), T("Опции"), m.X(0), m.Y(7.3), 30);
   const double size = m.Len(1.3);
   const double x = m.X(-7.3);
   DrawIcon(c.Cr(), Icon::Monitor, x, m.Y(4.5 - kHalfLine), size);
@@ -48,7 +50,8 @@ Bytes HelpPanel() {
   Canvas c = MakeForm(16, 12);
   const WorldMap m = MapOf(c);
   DrawPanel(c.Cr(), c.Width(), c.Height(), {});
-  DrawRibbon(c.Cr(), "Помощь", m.X(0), m.Y(6.5), 30);
+  RequireFit(c.Cr(), T("Помощь"), 30, m.Len(12) - 48, "help title");
+  DrawRibbon(c.Cr(), T("Помощь"), m.X(0), m.Y(6.5), 30);
   DrawWindow(c.Cr(), m.X(-8), m.Y(4.6), m.X(8), m.Y(-6.6));
   DrawIcon(c.Cr(), Icon::Spaceman, m.X(-10.3), m.Y(-1), m.Len(3.2));
   DrawIcon(c.Cr(), Icon::Diamond, m.X(10.3), m.Y(0.6), m.Len(1.6));
@@ -61,7 +64,9 @@ Bytes RecordsPanel() {
   Canvas c = MakeForm(16, 12);
   const WorldMap m = MapOf(c);
   DrawPanel(c.Cr(), c.Width(), c.Height(), {});
-  DrawRibbon(c.Cr(), "Рекорды", m.X(0), m.Y(7.4), 30);
+  // The ribbon (its text and 48 pixels of ends) between the two cups.
+  RequireFit(c.Cr(), T("Рекорды"), 30, 2 * m.Len(6.2 - 1.0) - 48, "high scores title");
+  DrawRibbon(c.Cr(), T("Рекорды"), m.X(0), m.Y(7.4), 30);
   DrawIcon(c.Cr(), Icon::Trophy, m.X(-6.2), m.Y(7.4), m.Len(2.0));
   DrawIcon(c.Cr(), Icon::Trophy, m.X(6.2), m.Y(7.4), m.Len(2.0));
   return c.Png();

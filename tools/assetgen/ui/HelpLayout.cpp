@@ -1,9 +1,11 @@
 #include "HelpLayout.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "Canvas.h"
 #include "Style.h"
+#include "Translate.h"
 
 namespace {
 
@@ -106,6 +108,7 @@ void Strip(cairo_t* cr, const HelpRow& row, double top) {
     const double cx = 30 + step * (i + 0.5);
     DrawIcon(cr, row.icons[i], cx, top + size / 2, size);
     const std::string& caption = row.captions[i];
+    RequireFit(cr, caption, 19, step - 8, "help page caption");
     DrawPlain(cr, caption, cx - TextWidth(cr, caption, 19) / 2, top + size + 14, 19, {0.45, 0.15, 0.55});
   }
 }
@@ -122,6 +125,8 @@ Bytes DrawHelpPage(const HelpPage& page) {
   double content = 0;
   for (const HelpRow& row : page.rows) content += heights.emplace_back(RowHeight(cr, row));
   const double gap = std::clamp((kHeight - 12 - top - content) / (page.rows.size() + 0.5), kRowGap, 40.0);
+  if (top + content + gap * (page.rows.size() + 0.5) > kHeight - 12)
+    throw std::runtime_error("help page \"" + page.title + "\": its rows do not fit the page");
   top += gap / 2;
   for (size_t i = 0; i < page.rows.size(); ++i) {
     if (page.rows[i].captions.empty())

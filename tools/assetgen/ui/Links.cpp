@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Translate.h"
 #include "UiParts.h"
 #include "online/protocol/ScoreProtocol.h"
 
@@ -34,10 +35,10 @@ Bytes Shortcut(const std::string& address) {
 
 // A letter the player sends to a friend; the mail program asks whom to send it to.
 std::string TellAFriendAddress() {
-  const std::string subject = "Поиграй в Tumblewick!";
+  const std::string subject = T("Поиграй в Tumblewick!");
   const std::string body =
-      "Привет! Я играю в Tumblewick: маленький космонавт прыгает по летающим островам и собирает "
-      "алмазы, пока не кончилось время. Попробуй и ты!";
+      T("Привет! Я играю в Tumblewick: маленький космонавт прыгает по летающим островам и собирает "
+        "алмазы, пока не кончилось время. Попробуй и ты!");
   return "mailto:?subject=" + PercentEncoded(subject) + "&body=" + PercentEncoded(body);
 }
 
@@ -53,8 +54,12 @@ std::string HomePageAddress() {
   return OnDefaultServer(kHomePagePath);
 }
 
-void GenerateLinks(Output& out) {
+void GenerateTellAFriend(Output& out) {
   out.WriteFile("tellafriend.url", Shortcut(TellAFriendAddress()));
+}
+
+void GenerateLinks(Output& out) {
+  GenerateTellAFriend(out);
   out.WriteFile("moregames.url", Shortcut(HomePageAddress()));
   out.WriteFile("play.url", Shortcut(HomePageAddress()));
   out.WriteFile("subscribe.url", Shortcut(OnDefaultServer(kFeedPath)));

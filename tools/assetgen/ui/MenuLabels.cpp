@@ -1,10 +1,13 @@
 // The main menu's sixteen labels: for each of the eight items a normal and a highlighted picture,
 // each drawn so that its text sits over the item's pointer area inside the item's sprite.
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
 #include "Style.h"
+#include "Translate.h"
 #include "UiParts.h"
 
 namespace {
@@ -17,14 +20,14 @@ struct Item {
 
 // In entry order: items 1..6 are the big column, 7 and 8 the small links at the lower left.
 const Item kItems[] = {
-    {"Новая игра", -0.1, 3.5, 10, 2, -6, 6, 2, 5},
-    {"Опции", -0.1, 0.9, 10, 2, -4, 4, -0.5, 2},
-    {"Рекорды", -0.1, -1.7, 10, 2, -6, 6, -3, -0.5},
-    {"Помощь", -0.1, -4.4, 10, 2, -3, 3, -5.5, -3},
-    {"Другие игры", -0.1, -7.0, 10, 2, -6, 6, -8.5, -5.5},
-    {"Выход", -0.1, -9.7, 10, 2, -3, 3, -11, -8.5},
-    {"Сказать другу", -12, -8.3, 6.4, 3.2, -15.5, -8.5, -9.4, -7.5},
-    {"Подписаться", -12, -10.5, 6.4, 3.2, -15.5, -8.5, -11, -9.8},
+    {N_("Новая игра"), -0.1, 3.5, 10, 2, -6, 6, 2, 5},
+    {N_("Опции"), -0.1, 0.9, 10, 2, -4, 4, -0.5, 2},
+    {N_("Рекорды"), -0.1, -1.7, 10, 2, -6, 6, -3, -0.5},
+    {N_("Помощь"), -0.1, -4.4, 10, 2, -3, 3, -5.5, -3},
+    {N_("Другие игры"), -0.1, -7.0, 10, 2, -6, 6, -8.5, -5.5},
+    {N_("Выход"), -0.1, -9.7, 10, 2, -3, 3, -11, -8.5},
+    {N_("Сказать другу"), -12, -8.3, 6.4, 3.2, -15.5, -8.5, -9.4, -7.5},
+    {N_("Подписаться"), -12, -10.5, 6.4, 3.2, -15.5, -8.5, -11, -9.8},
 };
 
 constexpr double kBigTextSize = 84;
@@ -42,9 +45,12 @@ TextLook BigLook(bool highlighted) {
   return look;
 }
 
-// A big item: outlined text centred on its pointer area.
-void DrawBig(cairo_t* cr, const Item& item, double cx, double cy, bool highlighted) {
-  DrawTextCentred(cr, item.text, cx, cy, BigLook(highlighted));
+// A big item: outlined text centred on its pointer area, which it must not overrun by more than its
+// outline and glow (the picture's edge, for the widest items).
+void DrawBig(cairo_t* cr, const Item& item, double cx, double cy, bool highlighted, double room) {
+  const std::string text = T(item.text);
+  RequireFit(cr, text, kBigTextSize, room, "main menu item");
+  DrawTextCentred(cr, text, cx, cy, BigLook(highlighted));
 }
 
 // The warm halo of a lit plate, as the big items glow when lit: wide faint strokes under narrow
@@ -80,7 +86,7 @@ void DrawLink(cairo_t* cr, const Item& item, double cx, double cy, double textSi
     look.glow = 8;
     look.glowColour = {1.0, 0.95, 0.6, 0.6};
   }
-  DrawTextCentred(cr, item.text, cx, cy, look);
+  DrawTextCentred(cr, T(item.text), cx, cy, look);
 }
 
 Bytes DrawItem(const Item& item, bool highlighted, double linkTextSize) {
@@ -90,8 +96,11 @@ Bytes DrawItem(const Item& item, bool highlighted, double linkTextSize) {
   // The pointer area's centre, in the picture's pixels (y grows downwards).
   const double cx = canvas.Width() / 2.0 + ((item.hoverX0 + item.hoverX1) / 2 - item.spriteX) * unit;
   const double cy = canvas.Height() / 2.0 - ((item.hoverY0 + item.hoverY1) / 2 - item.spriteY) * unit;
+  // The big item's text may reach as far either side of its pointer area's middle as the nearer
+  // picture edge allows, less the outline and the glow.
+  const double room = 2 * std::min(cx, canvas.Width() - cx) - 2 * 30;
   if (item.scaleX > 8)
-    DrawBig(cr, item, cx, cy, highlighted);
+    DrawBig(cr, item, cx, cy, highlighted, room);
   else
     DrawLink(cr, item, cx, cy, linkTextSize, highlighted);
   return canvas.Png();
@@ -105,8 +114,10 @@ void GenerateMenuLabels(Output& out) {
   double linkSize = 40;
   for (const Item& item : kItems)
     if (item.scaleX < 8)
-      linkSize =
-          FitSize(probe.Cr(), item.text, linkSize, (item.hoverX1 - item.hoverX0 - 1.0) * kSharpPixelsPerUnit);
+      linkSize = FitSize(probe.Cr(), T(item.text), linkSize,
+                         (item.hoverX1 - item.hoverX0 - 1.0) * kSharpPixelsPerUnit);
+  // Shrunk below this, a link would no longer read at the game's size.
+  if (linkSize < 30) throw std::runtime_error("main menu links: a translation too long for its plate");
   std::vector<Bytes> entries;
   for (const Item& item : kItems) {
     entries.push_back(DrawItem(item, false, linkSize));

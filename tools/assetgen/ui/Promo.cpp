@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "Icons.h"
 #include "Style.h"
+#include "Translate.h"
 #include "UiParts.h"
 
 namespace {
@@ -38,14 +39,17 @@ Bytes Background() {
   title.size = 70;
   title.outline = 5;
   title.glow = 16;
-  DrawTextCentred(cr, "Спасибо за игру!", 400, 150, title);
+  // A long title shrinks to keep clear of the picture's edges and its glow.
+  title.size = FitSize(cr, T("Спасибо за игру!"), title.size, 720);
+  DrawTextCentred(cr, T("Спасибо за игру!"), 400, 150, title);
   TextLook line;
   line.size = 30;
   line.outline = 3;
   line.top = {1, 1, 1};
   line.bottom = {0.9, 0.95, 1};
-  DrawTextCentred(cr, "Tumblewick ждет вас снова.", 400, 245, line);
-  const std::string invite = "Новости и другие игры на нашей странице:";
+  RequireFit(cr, T("Tumblewick ждет вас снова."), line.size, 800 - 16, "closing screen");
+  DrawTextCentred(cr, T("Tumblewick ждет вас снова."), 400, 245, line);
+  const std::string invite = T("Новости и другие игры на нашей странице:");
   line.size = FitSize(cr, invite, line.size, 680);
   DrawTextCentred(cr, invite, 400, 330, line);
   return c.Png();
@@ -84,6 +88,7 @@ Bytes Button(const Rect& r, const std::string& label, Face face) {
     look.size = FitSize(cr, label, look.size, room - 2 * m);
     DrawTextCentred(cr, label, m + room / 2, h / 2, look);
   } else {
+    RequireFit(cr, label, look.size, w - 2 * m - h * 0.6, "closing screen button");
     DrawTextCentred(cr, label, w / 2, h / 2, look);
   }
   return c.Png();
@@ -117,13 +122,18 @@ std::string ConfigIni() {
 
 }  // namespace
 
-void GeneratePromo(Output& out) {
+void GeneratePromoPictures(Output& out) {
   out.WriteFile("wdata/thanks.png", Background());
-  out.WriteFile("wdata/site.png", Button(kSiteButton, "Страница игры", Face::Normal));
-  out.WriteFile("wdata/site_hover.png", Button(kSiteButton, "Страница игры", Face::Hover));
-  out.WriteFile("wdata/exit.png", Button(kExitButton, "Выход", Face::Normal));
-  out.WriteFile("wdata/exit_hover.png", Button(kExitButton, "Выход", Face::Hover));
-  out.WriteFile("wdata/exit_wait.png", Button(kExitButton, "Выход через", Face::Waiting));
+  out.WriteFile("wdata/site.png", Button(kSiteButton, T("Страница игры"), Face::Normal));
+  out.WriteFile("wdata/site_hover.png", Button(kSiteButton, T("Страница игры"), Face::Hover));
+  out.WriteFile("wdata/exit.png", Button(kExitButton, T("Выход"), Face::Normal));
+  out.WriteFile("wdata/exit_hover.png", Button(kExitButton, T("Выход"), Face::Hover));
+  // The waiting face's label shrinks to leave the badge its room, but no further than still reads.
+  out.WriteFile("wdata/exit_wait.png", Button(kExitButton, T("Выход через"), Face::Waiting));
+}
+
+void GeneratePromo(Output& out) {
+  GeneratePromoPictures(out);
   out.WriteFile("wdata/tumblewick.url", Text("[InternetShortcut]\r\nURL=" + HomePageAddress() + "\r\n"));
   out.WriteFile("wdata/config.ini", Text(ConfigIni()));
 }

@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "Icons.h"
 #include "Style.h"
+#include "Translate.h"
 #include "UiParts.h"
 
 namespace {
@@ -71,7 +72,9 @@ Bytes Loading() {
   note.outline = 3;
   note.top = {1, 1, 1};
   note.bottom = {0.75, 0.9, 1};
-  DrawTextCentred(cr, "Загрузка...", 400, 500, note);
+  const std::string loading = T("Загрузка...");
+  RequireFit(cr, loading, note.size, 800 - 16, "loading screen");
+  DrawTextCentred(cr, loading, 400, 500, note);
   return c.Png();
 }
 
@@ -94,8 +97,10 @@ Bytes GameOver() {
   look.outline = 6;
   look.top = {1, 0.6, 0.55};
   look.bottom = {0.85, 0.1, 0.15};
-  DrawTextCentred(cr, "ИГРА", 300, 245, look);
-  DrawTextCentred(cr, "ОКОНЧЕНА", 300, 350, look);
+  for (const char* line : {N_("ИГРА"), N_("ОКОНЧЕНА")})
+    RequireFit(cr, T(line), look.size, 600 - 16, "game over");
+  DrawTextCentred(cr, T("ИГРА"), 300, 245, look);
+  DrawTextCentred(cr, T("ОКОНЧЕНА"), 300, 350, look);
   return c.Png();
 }
 
@@ -110,8 +115,11 @@ Bytes LevelComplete() {
   look.bottom = {0.25, 0.75, 0.2};
   look.glow = 12;
   look.glowColour = {1, 0.95, 0.5, 0.3};
-  DrawTextCentred(cr, "УРОВЕНЬ", 400, 255, look);
-  DrawTextCentred(cr, "ПРОЙДЕН!", 400, 350, look);
+  // Reaching the small stars at x 160 and 640 at most, as the Russian lines do.
+  for (const char* line : {N_("УРОВЕНЬ"), N_("ПРОЙДЕН!")})
+    RequireFit(cr, T(line), look.size, 500, "level complete");
+  DrawTextCentred(cr, T("УРОВЕНЬ"), 400, 255, look);
+  DrawTextCentred(cr, T("ПРОЙДЕН!"), 400, 350, look);
   const double stars[][3] = {{130, 210, 70}, {670, 210, 70}, {160, 390, 46}, {640, 390, 46}};
   for (const auto& s : stars) DrawIcon(cr, Icon::Star, s[0], s[1], s[2]);
   return c.Png();
@@ -126,20 +134,22 @@ Bytes Pause() {
   look.outline = 6;
   look.top = {0.7, 0.95, 1};
   look.bottom = {0.25, 0.5, 1};
-  DrawTextCentred(cr, "ПАУЗА", 400, 275, look);
+  RequireFit(cr, T("ПАУЗА"), look.size, 800 - 16, "pause");
+  DrawTextCentred(cr, T("ПАУЗА"), 400, 275, look);
   TextLook hint;
   hint.size = 28;
   hint.outline = 2.5;
   hint.shadow = false;
   hint.top = {1, 1, 1};
   hint.bottom = {0.9, 0.9, 0.95};
-  DrawTextCentred(cr, "Нажмите P, чтобы играть дальше", 400, 355, hint);
+  RequireFit(cr, T("Нажмите P, чтобы играть дальше"), hint.size, 620, "pause");
+  DrawTextCentred(cr, T("Нажмите P, чтобы играть дальше"), 400, 355, hint);
   return c.Png();
 }
 
 }  // namespace
 
-void GenerateScreens(Output& out) {
+void GenerateScreens(Output& out) {  // in the language drawn
   out.WriteFile("data/loading.png", Loading());
   out.WriteFile("data/gameover.png", GameOver());
   out.WriteFile("data/LevelComplete.png", LevelComplete());

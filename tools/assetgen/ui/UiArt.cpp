@@ -9,3 +9,13 @@ void GenerateUiArt(Output& out) {
   GeneratePromo(out);
   GenerateLinks(out);
 }
+
+// The pictures and the file with words of the language drawn, for its own folder.
+void GenerateLanguageArt(Output& out) {
+  GenerateMenuLabels(out);
+  GenerateForms(out);
+  GenerateHelpPages(out);
+  GenerateScreens(out);
+  GeneratePromoPictures(out);
+  GenerateTellAFriend(out);
+}
