@@ -51,6 +51,7 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/io.github.tumblewick.tumblewick.metainfo.xml" \
     >"$work/appstream.log" 2>&1 || fail "AppStream: $(cat "$work/appstream.log")"
   grep -qx '. Validation was successful.' "$work/appstream.log" || fail "AppStream findings: $(cat "$work/appstream.log")"
+  grep -q '<summary xml:lang="ru">' "$prefix/share/metainfo/io.github.tumblewick.tumblewick.metainfo.xml" || fail "AppStream lacks the Russian summary"
 fi
 for text in '^\.TH TUMBLEWICK 6' 'windowed' 'fullscreen' 'XDG_DATA_HOME' 'portable' 'settings\.dat' \
   '^\.SH CONTROLS' 'TUMBLEWICK_SCORE_SERVER' 'window\.dat' 'share/games/tumblewick'; do
