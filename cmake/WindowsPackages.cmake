@@ -26,8 +26,20 @@ if(NOT zipped EQUAL 0)
 endif()
 
 file(REMOVE ${stage}/portable)
+# What the uninstaller removes: exactly the entries the installer puts into the program folder.
+set(uninstall ${out}/package/uninstall.nsh)
+file(WRITE ${uninstall} "")
+file(GLOB shipped RELATIVE ${stage} ${stage}/*)
+foreach(entry ${shipped})
+  string(REPLACE "/" "\\" name ${entry})
+  if(IS_DIRECTORY ${stage}/${entry})
+    file(APPEND ${uninstall} "RMDir /r \"$INSTDIR\\${name}\"\n")
+  else()
+    file(APPEND ${uninstall} "Delete \"$INSTDIR\\${name}\"\n")
+  endif()
+endforeach()
 execute_process(COMMAND makensis -V2 -DVERSION=${VERSION} -DGAME_DIR=${stage} -DOUTFILE=${SETUP} -DICON=${ICON}
-                        ${NSI}
+                        -DUNINSTALL_LIST=${uninstall} ${NSI}
                 RESULT_VARIABLE made)
 if(NOT made EQUAL 0)
   message(FATAL_ERROR "makensis failed")

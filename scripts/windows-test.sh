@@ -222,8 +222,8 @@ result=$(cd "$work" && timeout 300 wine "$installed/tumblewick-sim.exe" --dir 'C
   fail "the installed game's files are not under %APPDATA%\\Tumblewick: $(ls -R "$appdata" 2>&1 | head)"
 [ ! -e "$installed/data/game.dat" ] || fail "the installed game wrote into its program folder"
 timeout 300 wine "$installed/uninstall.exe" /S >"$work/uninstall.log" 2>&1 || true
-for i in $(seq 100); do [ -e "$installed/tumblewick.exe" ] || break; sleep 0.2; done
-[ ! -e "$installed/tumblewick.exe" ] && [ ! -e "$installed/data" ] || fail "the uninstall left the program"
+for i in $(seq 100); do [ -e "$installed" ] || break; sleep 0.2; done
+[ ! -e "$installed" ] || fail "the uninstall left the program: $(ls "$installed")"
 [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tumblewick.lnk" ] ||
   fail "the uninstall left the shortcut"
 [ -f "$appdata/data/game.dat" ] || fail "the uninstall removed the player's files"

@@ -1,7 +1,8 @@
 ; The Tumblewick installer: the game under Program Files, a Start-menu shortcut and an entry in the
 ; installed programs with icon, version and uninstaller. /S installs and uninstalls silently. The
 ; uninstaller removes the program only: the player's files in %APPDATA%\Tumblewick stay.
-; makensis -DVERSION=... -DGAME_DIR=... -DOUTFILE=... -DICON=... installer.nsi
+; makensis -DVERSION=... -DGAME_DIR=... -DOUTFILE=... -DICON=... -DUNINSTALL_LIST=... installer.nsi
+; (UNINSTALL_LIST: a Delete or RMDir /r line for each entry of GAME_DIR, cmake/WindowsPackages.cmake)
 ; A 64-bit installer for the 64-bit game (it also runs where no 32-bit layer is installed).
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -48,13 +49,7 @@ Section "Uninstall"
   SetRegView 64
   SetShellVarContext all
   Delete "$SMPROGRAMS\Tumblewick.lnk"
-  RMDir /r "$INSTDIR\data"
-  RMDir /r "$INSTDIR\sound"
-  RMDir /r "$INSTDIR\wdata"
-  RMDir /r "$INSTDIR\pages"
-  Delete "$INSTDIR\*.exe"
-  Delete "$INSTDIR\*.dll"
-  Delete "$INSTDIR\*.url"
+  !include "${UNINSTALL_LIST}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
