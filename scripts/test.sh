@@ -7,6 +7,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The Windows build and its proof under Wine (scripts/windows-test.sh) run beside the Linux steps,
+# into build-windows/windows-test.log; their outcome is checked before this script ends. TW_WINDOWS_TESTS=0: not run.
+windows_pid=""
+if [ "${TW_WINDOWS_TESTS:-1}" = 1 ]; then
+  mkdir -p build-windows
+  bash scripts/windows-test.sh >build-windows/windows-test.log 2>&1 &
+  windows_pid=$!
+fi
+trap '[ -z "$windows_pid" ] || kill "$windows_pid" 2>/dev/null || true' EXIT
+windows_result() {
+  [ -n "$windows_pid" ] || return 0
+  local status=0
+  wait "$windows_pid" || status=$?
+  windows_pid=""
+  grep "^windows-test: " build-windows/windows-test.log || true
+  [ $status = 0 ] || { tail -n 40 build-windows/windows-test.log; echo "the Windows build or its Wine tests failed" >&2; exit 1; }
+}
 TW_CMAKE_ARGS="-DTW_WERROR=ON ${TW_CMAKE_ARGS:-}" bash scripts/build.sh
 bash scripts/crashsafe.sh 200 build
 # The Debian packages, built the Debian way and held to no lintian finding (build-deb/; the
@@ -14,7 +31,7 @@ bash scripts/crashsafe.sh 200 build
 bash scripts/package.sh build-deb
 if [ "$(id -u)" -eq 0 ]; then bash scripts/deb-install-check.sh build-deb; fi
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
-[ "${TW_SANITIZE_TESTS:-1}" = 1 ] || exit 0
+[ "${TW_SANITIZE_TESTS:-1}" = 1 ] || { windows_result; exit 0; }
 
 # Any sanitizer finding ends the program with an error; leaks are reported except the deliberate
 # whole-run objects listed, with their reasons, in the suppressions file.
@@ -30,3 +47,4 @@ BUILD_DIR=build-sanitize TW_CMAKE_ARGS="-DTW_SANITIZE=ON -DTW_FUZZ=$fuzz -DTW_BE
   bash scripts/build.sh
 (cd build-sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 1200)
 if [ "$fuzz" = ON ]; then bash scripts/fuzz.sh all 20 build-sanitize; fi
+windows_result

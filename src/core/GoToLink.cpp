@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/Paths.h"
+#include "engine/WideName.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 std::string InsideFile(const std::string& FileName) {
   std::string path;
   std::error_code error;
-  if (!ResolveInsideGameFolder(FileName, path) || !std::filesystem::is_regular_file(path, error)) return {};
+  if (!ResolveInsideGameFolder(FileName, path) || !std::filesystem::is_regular_file(FsName(path), error))
+    return {};
   return path;
 }
 

@@ -9,6 +9,7 @@
 #include "core/MoCatalogue.h"
 #include "engine/FileRead.h"
 #include "engine/Paths.h"
+#include "engine/WideName.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ std::string LanguageOfLocale(const std::string& locale) {
 bool LanguageAvailable(const std::string& code) {
   if (code == kBaseLanguage) return true;
   std::error_code ec;
-  return PlainCode(code) && std::filesystem::is_regular_file(ResolvePath(CatalogueName(code)), ec);
+  return PlainCode(code) && std::filesystem::is_regular_file(FsName(ResolvePath(CatalogueName(code))), ec);
 }
 
 bool SetLanguage(const std::string& code, std::string& error) {

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -25,7 +28,11 @@ struct FileCloser {
 
 bool ReadAt(int fd, uint64_t offset, uint8_t* into, uint64_t count) {
   while (count > 0) {
+#ifdef _WIN32
+    const int n = _lseeki64(fd, int64_t(offset), SEEK_SET) < 0 ? -1 : ::_read(fd, into, unsigned(count));
+#else
     const ssize_t n = ::pread(fd, into, size_t(count), off_t(offset));
+#endif
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     into += n;

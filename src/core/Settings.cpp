@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/SafeFile.h"
 #include "engine/Paths.h"
+#include "engine/WideName.h"
 
 namespace {
 
@@ -131,7 +132,11 @@ void LoadRestartRecord() {
   }
   if (result == TStartupRead::Short) KeepDamagedFile(path);
   if (result != TStartupRead::Ok) return;
+#ifdef _WIN32
+  _wremove(WideName(path).c_str());
+#else
   std::remove(path.c_str());
+#endif
   // A game in play comes back only with its saved game, which the main window reads.
   if (IsInGameState(record.SavedState) && !(Form() && Form()->ReadGameToResume(record.SavedState))) return;
   RestartRecord = record;

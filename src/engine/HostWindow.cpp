@@ -2,7 +2,9 @@
 // run event at a steady 75 per second, and window-system messages handed to the game between frames.
 #include <SDL.h>
 #include <SDL_image.h>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 #include <malloc.h>
 #include <unistd.h>
 
@@ -620,6 +622,7 @@ bool OnSoftwareGl(SDL_Renderer* renderer) {
          (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
 
+#ifndef _WIN32
 bool AnyDeviceFile(const char* folder, const char* prefix) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -653,17 +656,22 @@ bool XServerRendersDirectly() {
   dlclose(xlib);
   return direct;
 }
+#endif
 
 // True when OpenGL could only be emulated on the CPU: no graphics device to open, software
 // rendering forced, or an X server without direct rendering. Decided before the window exists,
 // without loading OpenGL (which would map LLVM and start its threads for nothing).
 bool OnlySoftwareGl() {
+#ifdef _WIN32
+  return false;  // Windows draws through Direct3D, not OpenGL
+#else
   const char* forced = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
   if (forced && *forced && std::strcmp(forced, "0") != 0) return true;
   if (!AnyDeviceFile("/dev/dri", "renderD") && !AnyDeviceFile("/dev/dri", "card") &&
       !AnyDeviceFile("/dev", "nvidia"))
     return true;
   return std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 && !XServerRendersDirectly();
+#endif
 }
 
 // How the picture reaches the screen. With a GPU: the accelerated renderer on an OpenGL window
@@ -727,8 +735,12 @@ bool OpenDisplay() {
 }
 
 const char* HostLogFile() {
-  static const char* file = SDL_getenv("TUMBLEWICK_HOST_LOG");
-  return file && *file ? file : nullptr;
+  // On Windows SDL_getenv's text lasts only until its next call: the name is kept as a copy.
+  static const std::string file = [] {
+    const char* value = SDL_getenv("TUMBLEWICK_HOST_LOG");
+    return std::string(value ? value : "");
+  }();
+  return file.empty() ? nullptr : file.c_str();
 }
 
 }  // namespace

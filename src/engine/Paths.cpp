@@ -1,8 +1,12 @@
 #include "engine/Paths.h"
 
 #include <SDL.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +15,8 @@
 #include <optional>
 #include <system_error>
 #include <vector>
+
+#include "engine/WideName.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +51,7 @@ std::string MatchIgnoringCase(const fs::path& dir, const std::string& part) {
   std::error_code ec;
   std::string best;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
+    std::string name = FsText(it->path().filename());
     if (SameIgnoringCase(name, part) && (best.empty() || name < best)) best = name;
   }
   return best;
@@ -72,14 +78,22 @@ void AppendPart(std::string& path, const std::string& part) {
 // which made a name of many parts ("./" or "../" repeated) cost time in the square of its length.
 std::string ResolveUnder(const std::string& root, const std::string& gameName) {
   bool absolute = !gameName.empty() && (gameName[0] == '/' || gameName[0] == '\\');
+#ifdef _WIN32
+  // "C:\..." starts at the root of that drive.
+  const bool drive = gameName.size() > 2 && std::isalpha(static_cast<unsigned char>(gameName[0])) &&
+                     gameName[1] == ':' && (gameName[2] == '\\' || gameName[2] == '/');
+  const std::vector<std::string> parts = SplitParts(drive ? gameName.substr(3) : gameName);
+  const std::string start = drive ? gameName.substr(0, 2) + "/" : absolute ? std::string("/") : root;
+#else
   const std::vector<std::string> parts = SplitParts(gameName);
   const std::string start = absolute ? std::string("/") : root;
+#endif
   std::string path = start;
   // Most names are written as the files are: one look at the whole path instead of one per part.
   if (gameName.find('\0') == std::string::npos) {
     for (const std::string& part : parts) AppendPart(path, part);
     std::error_code ec;
-    if (fs::exists(path, ec)) return path;
+    if (fs::exists(FsName(path), ec)) return path;
     path = start;
   }
   bool matching = true;  // once a part is missing, the rest cannot exist either
@@ -91,8 +105,8 @@ std::string ResolveUnder(const std::string& root, const std::string& gameName) {
       candidate = path;
       AppendPart(candidate, part);
       std::error_code ec;
-      if (!fs::exists(candidate, ec)) {
-        std::string match = MatchIgnoringCase(path, part);
+      if (!fs::exists(FsName(candidate), ec)) {
+        std::string match = MatchIgnoringCase(FsName(path), part);
         if (!match.empty()) {
           AppendPart(path, match);
           continue;
@@ -111,31 +125,41 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 
 fs::path RealPath(const std::string& folder) {
   std::error_code ec;
-  fs::path path = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  fs::path path = fs::weakly_canonical(fs::absolute(FsName(folder), ec), ec);
   return ec ? fs::path() : path;
 }
 
 // An installed copy sits at PREFIX/share/games/tumblewick (PREFIX/share/tumblewick before),
-// whatever the prefix.
+// whatever the prefix. On Windows the installer leaves its uninstaller beside the game; a portable
+// copy has none.
 bool InstalledGameFolder(const std::string& folder) {
+#ifdef _WIN32
+  std::error_code ec;
+  return fs::is_regular_file(FsName(folder) / "uninstall.exe", ec);
+#else
   const fs::path path = RealPath(folder);
   if (path.filename() != "tumblewick") return false;
   const fs::path parent = path.parent_path();
   return parent.filename() == "share" ||
          (parent.filename() == "games" && parent.parent_path().filename() == "share");
+#endif
 }
 
 // The files go under data/; before data/ exists the game folder itself must take it.
 bool GameFolderWritable(const std::string& folder) {
   std::error_code ec;
   std::string data = ResolveUnder(folder, "data");
-  const std::string& probe = fs::is_directory(data, ec) ? data : folder;
+  const std::string& probe = fs::is_directory(FsName(data), ec) ? data : folder;
+#ifdef _WIN32
+  return _waccess(WideName(probe).c_str(), 2) == 0;
+#else
   return ::access(probe.c_str(), W_OK) == 0;
+#endif
 }
 
 bool HoldsPortableMarker(const std::string& folder) {
   std::error_code ec;
-  return fs::is_regular_file(fs::path(folder) / "portable", ec);
+  return fs::is_regular_file(FsName(folder) / "portable", ec);
 }
 
 // $XDG_DATA_HOME/tumblewick, or ~/.local/share/tumblewick when it is unset or not absolute (the
@@ -187,9 +211,9 @@ const std::string& GameFolder() {
 std::string GameFolderOf(const std::string& executableFolder) {
   std::error_code ec;
   // bin/../share/games/tumblewick, and /usr/games/../share/games/tumblewick as Debian has it.
-  const fs::path installed = fs::path(executableFolder) / ".." / "share" / "games" / "tumblewick";
-  if (!fs::is_directory(fs::path(executableFolder) / "data", ec) && fs::is_directory(installed / "data", ec))
-    return installed.lexically_normal().string();
+  const fs::path installed = FsName(executableFolder) / ".." / "share" / "games" / "tumblewick";
+  if (!fs::is_directory(FsName(executableFolder) / "data", ec) && fs::is_directory(installed / "data", ec))
+    return FsText(installed.lexically_normal());
   return executableFolder;
 }
 
@@ -222,7 +246,7 @@ std::string UserFolderProblem() {
   const fs::path game = RealPath(Folder());
   const fs::path user = RealPath(UserFolder());
   if (game.empty() || user.empty() || !Inside(user, game)) return {};
-  return "the player's files would go into the game's own folder " + game.string() +
+  return "the player's files would go into the game's own folder " + FsText(game) +
          ", which an uninstall removes: set XDG_DATA_HOME (and HOME) so that $XDG_DATA_HOME/tumblewick lies "
          "outside it";
 }
@@ -249,10 +273,10 @@ bool PlainRelativeName(const std::string& name) {
 bool ResolveInsideGameFolder(const std::string& gameName, std::string& path) {
   if (!PlainRelativeName(gameName)) return false;
   std::error_code ec;
-  const fs::path real = fs::canonical(ResolvePath(gameName), ec);
+  const fs::path real = fs::canonical(FsName(ResolvePath(gameName)), ec);
   if (ec) return false;
-  const fs::path folder = fs::canonical(Folder(), ec);
+  const fs::path folder = fs::canonical(FsName(Folder()), ec);
   if (ec || !Inside(real, folder)) return false;
-  path = real.string();
+  path = FsText(real);
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/Paths.h"
 #include "engine/Scene.h"
+#include "engine/WideName.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool ModelExists(const char* modelFile) {
   auto it = models.find(modelFile);
   if (it != models.end()) return it->second;
   std::error_code ec;
-  bool exists = std::filesystem::is_regular_file(ResolvePath(modelFile), ec);
+  bool exists = std::filesystem::is_regular_file(FsName(ResolvePath(modelFile)), ec);
   models[modelFile] = exists;
   return exists;
 }

@@ -52,6 +52,12 @@ bool PlatformRestartRequested();
 // program name, in the same working directory and environment. Returns only when it could not:
 // desktop actions off, or the start failed.
 bool PlatformExecSelf(const std::vector<std::string>& arguments = {});
+#ifdef _WIN32
+// The arguments after the program name, as UTF-8, read from Windows' UTF-16 command line.
+std::vector<std::string> PlatformCommandLine();
+// The folder holding the running executable; "." when it cannot be found.
+std::string PlatformExecutableFolder();
+#endif
 
 // The system's language setting as a locale name ("ru_RU.UTF-8"; on Windows "ru" or "en" from the
 // user's interface language).

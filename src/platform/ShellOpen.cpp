@@ -14,6 +14,7 @@
 
 #include "engine/FileRead.h"
 #include "engine/Paths.h"
+#include "engine/WideName.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool IsProgram(const std::filesystem::path& path) {
 // The URL= line of an Internet shortcut ("[InternetShortcut]" / "URL=https://..."); empty if none.
 std::string LinkFileAddress(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes;
-  if (ReadRegularFile(path.string(), kMaxLinkFileBytes, bytes) != TFileRead::Ok) return {};
+  if (ReadRegularFile(FsText(path), kMaxLinkFileBytes, bytes) != TFileRead::Ok) return {};
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -135,7 +136,7 @@ bool ShellOpen(const std::string& target) {
     return AcceptableAddress(target) && Open(target);
   }
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(ResolvePath(target), error);
+  const std::filesystem::path path = std::filesystem::absolute(FsName(ResolvePath(target)), error);
   if (error || !std::filesystem::is_regular_file(path, error)) return false;
   if (Lower(path.extension().string()) == ".url") {
     const std::string address = LinkFileAddress(path);
@@ -144,5 +145,5 @@ bool ShellOpen(const std::string& target) {
     const std::string opened = filter ? filter(address) : address;
     return AcceptableAddress(opened) && Open(opened);
   }
-  return !IsProgram(path) && Open(path.string(), FileUrl(path.string()));
+  return !IsProgram(path) && Open(FsText(path), FileUrl(FsText(path)));
 }

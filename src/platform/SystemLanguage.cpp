@@ -5,7 +5,10 @@
 #include "platform/Platform.h"
 
 #ifdef _WIN32
+// windows.h names its own GetTickCount; the game's is in Platform.h.
+#define GetTickCount WindowsGetTickCount
 #include <windows.h>
+#undef GetTickCount
 
 // The user's interface language: Russian or not is all the game asks.
 std::string PlatformSystemLocale() {

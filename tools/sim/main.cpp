@@ -22,6 +22,7 @@
 #include "engine/Host.h"
 #include "engine/Measure.h"
 #include "engine/Paths.h"
+#include "engine/WideName.h"
 #include "game/Game.h"
 #include "online/HttpGet.h"
 #include "platform/Platform.h"
@@ -61,7 +62,8 @@ class Simulator {
  private:
   void Prepare() {
     std::error_code error;
-    if (!std::filesystem::is_directory(FOptions.dir, error)) throw SimError("no game folder " + FOptions.dir);
+    if (!std::filesystem::is_directory(FsName(FOptions.dir), error))
+      throw SimError("no game folder " + FOptions.dir);
     SetGameFolder(FOptions.dir);
     std::string languageError;
     if (!LanguageAvailable(FOptions.language) || !SetLanguage(FOptions.language, languageError))
@@ -83,7 +85,7 @@ class Simulator {
 
   void ReadInput() {
     if (FOptions.inputFile.empty()) return;
-    std::ifstream in(FOptions.inputFile);
+    std::ifstream in(FsName(FOptions.inputFile));
     if (!in) throw SimError("cannot read input " + FOptions.inputFile);
     std::string message;
     if (!FInput.Parse(in, message)) throw SimError(message);
@@ -91,7 +93,7 @@ class Simulator {
 
   void OpenTrace() {
     if (FOptions.traceFile.empty() || FOptions.traceFile == "-") return;
-    FTraceFile.open(FOptions.traceFile, std::ios::binary | std::ios::trunc);
+    FTraceFile.open(FsName(FOptions.traceFile), std::ios::binary | std::ios::trunc);
     if (!FTraceFile) throw SimError("cannot write trace " + FOptions.traceFile);
   }
 
@@ -232,10 +234,19 @@ int Finish(const std::string& reason, int status) {
 
 int main(int argc, char** argv) {
   // Over a file size limit a write fails (and the game says so) instead of ending the program.
+#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   SimCommandLine options;
   std::string message;
-  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, message)) {
+#ifdef _WIN32
+  const std::vector<std::string> arguments = PlatformCommandLine();
+  (void)argc;
+  (void)argv;
+#else
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+#endif
+  if (!ParseCommandLine(arguments, options, message)) {
     std::cerr << kSimUsage;
     return Finish("error " + message, 2);
   }

@@ -16,6 +16,9 @@
 namespace {
 
 std::string ExecutableFolder() {
+#ifdef _WIN32
+  return PlatformExecutableFolder();
+#endif
   std::error_code error;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string(".") : exe.parent_path().string();
@@ -26,12 +29,21 @@ std::string ExecutableFolder() {
 int main(int argc, char** argv) {
   TGameOptions options;
   std::string error;
-  if (!ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+#ifdef _WIN32
+  const std::vector<std::string> arguments = PlatformCommandLine();
+  (void)argc;
+  (void)argv;
+#else
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+#endif
+  if (!ParseGameOptions(arguments, options, error)) {
     std::fprintf(stderr, "tumblewick: %s (see tumblewick --help)\n", error.c_str());
     return 2;
   }
   // Over a file size limit a write fails (and the game says so) instead of ending the program.
+#ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   SetGameFolder(GameFolderOf(ExecutableFolder()));
   if (!StartLanguage(options.Language, error)) {
     std::fprintf(stderr, "tumblewick: %s (see tumblewick --help)\n", error.c_str());

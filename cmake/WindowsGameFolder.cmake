@@ -1,0 +1,10 @@
+# Fills the Windows game folder: the generated data of a Linux build (everything but its programs)
+# and the DLLs the game loads.
+file(GLOB entries RELATIVE ${FROM} ${FROM}/*)
+foreach(entry ${entries})
+  if(IS_DIRECTORY ${FROM}/${entry} OR entry MATCHES "\\.(url|txt|html)$")
+    file(COPY ${FROM}/${entry} DESTINATION ${TO})
+  endif()
+endforeach()
+file(GLOB dlls ${DEPS}/bin/*.dll)
+file(COPY ${dlls} DESTINATION ${TO})
