@@ -42,6 +42,11 @@ for exe in tumblewick.exe tumblewick-sim.exe; do
     grep -qaP "$mark" "$GAME/$exe" || fail "$exe lacks $mark in its resources"
   done
 done
+# The icon holds every size Windows shows, 16 and 32 px (title bar, taskbar, lists) up to 256.
+icon_sizes=$(python3 -c 'import struct, sys
+b = open(sys.argv[1], "rb").read()
+print(" ".join(str(b[6 + 16 * i] or 256) for i in range(struct.unpack("<H", b[4:6])[0])))' "$ROOT/$OUT/tumblewick.ico")
+[ "$icon_sizes" = "16 32 48 64 128 256" ] || fail "the icon holds $icon_sizes px"
 ZIP=$(ls "$ROOT/$OUT"/tumblewick-*-win64.zip | head -1)
 mkdir -p "$work/zip"
 unzip -q "$ZIP" -d "$work/zip"

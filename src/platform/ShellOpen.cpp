@@ -145,5 +145,11 @@ bool ShellOpen(const std::string& target) {
     const std::string opened = filter ? filter(address) : address;
     return AcceptableAddress(opened) && Open(opened);
   }
+  // The Windows shell is given a document's own path: how it decodes the non-ASCII bytes of a
+  // file: URL has varied between its versions. The desktops' openers take the file: URL.
+#ifdef _WIN32
+  return !IsProgram(path) && Open(FsText(path));
+#else
   return !IsProgram(path) && Open(FsText(path), FileUrl(FsText(path)));
+#endif
 }

@@ -28,8 +28,8 @@ sha256sum --quiet -c "$work/sums" || fail "installed files differ from the gener
 grep "  $game/" "$bin/assets.sha256" | sed "s|^.*  $game/||" | sort >"$work/generated"
 cmp -s "$work/installed" "$work/generated" || fail "share/games/tumblewick holds other files: $(comm -23 "$work/installed" "$work/generated" | head -n 3)"
 
-# Icons at 48, 64, 128 and 256 pixels (the PNG header's width and height).
-for size in 48 64 128 256; do
+# Icons at 16, 32, 48, 64, 128 and 256 pixels (the PNG header's width and height).
+for size in 16 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/tumblewick.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
   dims=$(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')

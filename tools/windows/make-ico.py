@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Packs the generated spaceman PNGs (ICON_DIR/hicolor/SIZE/apps/tumblewick.png) into one .ico file.
 
-Every image is stored as PNG, which Windows reads in icons since Vista; Windows scales the nearest
-size for the small 16 and 32 px uses."""
+Every image is stored as PNG, which Windows reads in icons since Vista; the 16 and 32 px ones are
+drawn at their own size for the title bar, the taskbar and small lists."""
 import pathlib
 import struct
 import sys

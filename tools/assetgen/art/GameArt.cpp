@@ -40,7 +40,7 @@ void GenerateGameArt(Output& out) {
 }
 
 void GenerateDesktopIcons(Output& out) {
-  for (int size : {48, 64, 128, 256}) {
+  for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
     out.WriteFile("hicolor/" + folder + "/apps/tumblewick.png", AppIcon(size));
   }
