@@ -1,4 +1,5 @@
 // The status strip along the top of the screen and what sits on it, and the mouse pointer.
+#include <algorithm>
 #include <cmath>
 
 #include "art/ArtParts.h"
@@ -169,10 +170,21 @@ void DrawAppIcon(cairo_t* cr) {
 
 }  // namespace
 
+// Below 48 pixels the outlines, as wide in pixels as on the large icons, would fill the picture:
+// the small icons are the 48-pixel drawing scaled down.
 Bytes AppIcon(int pixels) {
-  Picture pic(kIconUnits, kIconUnits, pixels / kIconUnits);
-  DrawAppIcon(pic.Cr());
-  return pic.Png();
+  constexpr int kDrawnFrom = 48;
+  Picture drawn(kIconUnits, kIconUnits, std::max(pixels, kDrawnFrom) / kIconUnits);
+  DrawAppIcon(drawn.Cr());
+  if (pixels >= kDrawnFrom) return drawn.Png();
+  Picture small(kIconUnits, kIconUnits, pixels / kIconUnits);
+  cairo_t* cr = small.Cr();
+  cairo_identity_matrix(cr);
+  cairo_scale(cr, double(pixels) / kDrawnFrom, double(pixels) / kDrawnFrom);
+  cairo_set_source_surface(cr, cairo_get_target(drawn.Cr()), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+  cairo_paint(cr);
+  return small.Png();
 }
 
 // The same drawing as vector paths, on a page of 256 x 256 (the outlines as wide as on the
