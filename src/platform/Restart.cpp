@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,8 +13,6 @@
 #include "platform/Platform.h"
 
 namespace {
-
-std::atomic<bool> RestartRequested{false};
 
 // The program name we were started with, as the kernel recorded it (the first NUL-terminated
 // string of our command line).
@@ -42,14 +39,6 @@ std::string OwnExecutable() {
 }
 
 }  // namespace
-
-void PlatformRequestRestart() {
-  RestartRequested = true;
-}
-
-bool PlatformRestartRequested() {
-  return RestartRequested;
-}
 
 bool PlatformExecSelf(const std::vector<std::string>& extra) {
   if (!PlatformDesktopEnabled()) return false;

@@ -7,7 +7,6 @@
 #undef GetTickCount
 #include <shellapi.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@
 #include "platform/Platform.h"
 
 namespace {
-
-std::atomic<bool> RestartRequested{false};
 
 std::wstring OwnExecutable() {
   std::wstring path(MAX_PATH, L'\0');
@@ -55,14 +52,6 @@ void AppendArgument(std::wstring& line, const std::wstring& argument) {
 }
 
 }  // namespace
-
-void PlatformRequestRestart() {
-  RestartRequested = true;
-}
-
-bool PlatformRestartRequested() {
-  return RestartRequested;
-}
 
 bool PlatformExecSelf(const std::vector<std::string>& extra) {
   if (!PlatformDesktopEnabled()) return false;

@@ -1,4 +1,5 @@
-// Reading whole files on Windows: names as UTF-16, files opened in binary mode.
+// Windows file calls: names as UTF-16, files opened in binary mode, reads and writes in pieces the
+// C runtime's int counts can hold.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -7,23 +8,33 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "engine/FileCalls.h"
 #include "engine/FileRead.h"
 #include "engine/WideName.h"
 
-const char* FileReadProblem(TFileRead result) {
-  switch (result) {
-    case TFileRead::Ok:
-      return "read";
-    case TFileRead::Missing:
-      return "missing";
-    case TFileRead::NotAFile:
-      return "not a regular file";
-    case TFileRead::TooLarge:
-      return "too large";
-    case TFileRead::Failed:
-      break;
-  }
-  return "unreadable";
+namespace {
+
+constexpr size_t kLargestPiece = 1u << 30;
+
+}  // namespace
+
+long ReadSome(int fd, void* data, size_t size) {
+  return _read(fd, data, unsigned(std::min(size, kLargestPiece)));
+}
+
+long WriteSome(int fd, const void* data, size_t size) {
+  return _write(fd, data, unsigned(std::min(size, kLargestPiece)));
+}
+
+int CloseFile(int fd) {
+  return _close(fd);
+}
+
+bool DescriptorSize(int fd, uint64_t& size) {
+  struct _stat64 info;
+  if (_fstat64(fd, &info) != 0 || info.st_size < 0) return false;
+  size = uint64_t(info.st_size);
+  return true;
 }
 
 int OpenRegularFile(const std::string& path, TFileRead& result) {
@@ -40,37 +51,6 @@ int OpenRegularFile(const std::string& path, TFileRead& result) {
   }
   result = TFileRead::Ok;
   return fd;
-}
-
-TFileRead ReadRegularFile(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes) {
-  TFileRead result;
-  const int fd = OpenRegularFile(path, result);
-  if (fd < 0) return result;
-  struct _stat64 info;
-  if (_fstat64(fd, &info) != 0 || info.st_size < 0) {
-    _close(fd);
-    return TFileRead::Failed;
-  }
-  if (uint64_t(info.st_size) > limit) {
-    _close(fd);
-    return TFileRead::TooLarge;
-  }
-  bytes.resize(size_t(info.st_size));
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const unsigned chunk = unsigned(std::min<size_t>(bytes.size() - got, 1u << 30));
-    const int n = _read(fd, bytes.data() + got, chunk);
-    if (n < 0) {
-      _close(fd);
-      bytes.clear();
-      return TFileRead::Failed;
-    }
-    if (n == 0) break;
-    got += size_t(n);
-  }
-  _close(fd);
-  bytes.resize(got);
-  return TFileRead::Ok;
 }
 
 // The volume and the file index name the file as the device and inode do on Linux.
