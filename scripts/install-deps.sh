@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need, when they are missing.
-#   scripts/install-deps.sh [--game]
+#   scripts/install-deps.sh [--game | --windows]
 # --game: only what building and running the game, the simulator and the assets need (the Play
-# command). Non-interactive and idempotent.
+# command). --windows: what the Windows cross build, its packages and its Wine tests need besides
+# (scripts/windows.sh). Non-interactive and idempotent.
 set -euo pipefail
 
 GAME_PACKAGES=(
@@ -30,7 +31,16 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 
-if [ "${1:-}" = --game ]; then PACKAGES=("${GAME_PACKAGES[@]}"); fi
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+  cmake ninja-build pkg-config ccache dpkg-dev debian-archive-keyring gpgv
+  wine64 wine nsis zip unzip xvfb xauth
+)
+
+case "${1:-}" in
+  --game) PACKAGES=("${GAME_PACKAGES[@]}") ;;
+  --windows) PACKAGES=("${WINDOWS_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT="${WINDOWS_BUILD_DIR:-build-windows}"
 bash scripts/install-deps.sh
-bash scripts/install-deps-windows.sh
+bash scripts/install-deps.sh --windows
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 

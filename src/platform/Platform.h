@@ -52,9 +52,10 @@ bool PlatformRestartRequested();
 // program name, in the same working directory and environment. Returns only when it could not:
 // desktop actions off, or the start failed.
 bool PlatformExecSelf(const std::vector<std::string>& arguments = {});
+// The arguments after the program name, as UTF-8: argv's own on POSIX; on Windows read from its
+// UTF-16 command line, since argv is in the ANSI code page there.
+std::vector<std::string> PlatformCommandLine(int argc, char** argv);
 #ifdef _WIN32
-// The arguments after the program name, as UTF-8, read from Windows' UTF-16 command line.
-std::vector<std::string> PlatformCommandLine();
 // The folder holding the running executable; "." when it cannot be found.
 std::string PlatformExecutableFolder();
 #endif

@@ -52,3 +52,7 @@ bool PlatformExecSelf(const std::vector<std::string>& extra) {
   execv(OwnExecutable().c_str(), argv.data());
   return false;
 }
+
+std::vector<std::string> PlatformCommandLine(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}

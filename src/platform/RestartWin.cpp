@@ -71,7 +71,7 @@ bool PlatformExecSelf(const std::vector<std::string>& extra) {
   ExitProcess(0);
 }
 
-std::vector<std::string> PlatformCommandLine() {
+std::vector<std::string> PlatformCommandLine(int, char**) {
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> arguments;

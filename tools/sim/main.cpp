@@ -239,13 +239,7 @@ int main(int argc, char** argv) {
 #endif
   SimCommandLine options;
   std::string message;
-#ifdef _WIN32
-  const std::vector<std::string> arguments = PlatformCommandLine();
-  (void)argc;
-  (void)argv;
-#else
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-#endif
+  const std::vector<std::string> arguments = PlatformCommandLine(argc, argv);
   if (!ParseCommandLine(arguments, options, message)) {
     std::cerr << kSimUsage;
     return Finish("error " + message, 2);

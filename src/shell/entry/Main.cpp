@@ -29,13 +29,7 @@ std::string ExecutableFolder() {
 int main(int argc, char** argv) {
   TGameOptions options;
   std::string error;
-#ifdef _WIN32
-  const std::vector<std::string> arguments = PlatformCommandLine();
-  (void)argc;
-  (void)argv;
-#else
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-#endif
+  const std::vector<std::string> arguments = PlatformCommandLine(argc, argv);
   if (!ParseGameOptions(arguments, options, error)) {
     std::fprintf(stderr, "tumblewick: %s (see tumblewick --help)\n", error.c_str());
     return 2;
