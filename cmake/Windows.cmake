@@ -1,18 +1,6 @@
 # The Windows build: the game (a GUI program), the simulator (a console program), their DLLs and the
 # game folder, then the portable zip and the NSIS installer (target "packages"). TW_HOST_GAME_DIR is
 # a Linux build's game folder whose generated data is copied in.
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
-pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
-foreach(module SDL2_MIXER CURL)
-  string(TOLOWER ${module} name)
-  add_library(tw_${name}_headers INTERFACE)
-  target_include_directories(tw_${name}_headers INTERFACE ${${module}_INCLUDE_DIRS})
-  set(flags ${${module}_CFLAGS_OTHER})
-  list(FILTER flags EXCLUDE REGEX "^-Dmain=SDL_main$")
-  target_compile_options(tw_${name}_headers INTERFACE ${flags})
-endforeach()
 find_package(Threads REQUIRED)
 # The programs have their own main(): no SDL2main, no renaming of main, and the GUI subsystem only
 # for the game (below).
