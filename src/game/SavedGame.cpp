@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "game/Limits.h"
 #include "game/Resources.h"
+#include "game/SavedGameFields.h"
 #include "game/Units.h"
 #include "platform/Platform.h"
 
@@ -29,63 +30,10 @@ const char* const EnemiesFile = "data\\enemies.dat";
 // Far more than a scene record of the largest level takes.
 constexpr size_t kMostSceneBytes = 64 * 1024;
 
-constexpr uint8_t kMaxNameLength = 10;
-// Reals the game computes along the same lines as the checks may differ in their last bits.
-constexpr double kTolerance = 1e-9;
+constexpr double kTolerance = TChecker::kTolerance;
 // The specials in the order the level builds them, by their file codes: snow, life drink, banana,
 // pear, clock.
 constexpr int32_t kSpecialCodes[kSpecialBonusCount] = {2, 3, 5, 6, 4};
-
-// Writes one fixed-size record into a buffer of zeros, so that padding and unnamed bytes are 0.
-class TRecordWriter {
- public:
-  explicit TRecordWriter(uint8_t* record) : FRecord(record) {}
-  void Byte(size_t at, uint8_t value) { FRecord[at] = value; }
-  void Flag(size_t at, bool value) { FRecord[at] = value ? 1 : 0; }
-  void Int(size_t at, int32_t value) {
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) FRecord[at + i] = static_cast<uint8_t>(bits >> (8 * i));
-  }
-  void Single(size_t at, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    Int(at, static_cast<int32_t>(bits));
-  }
-  void Real(size_t at, double value) {
-    uint8_t bytes[kExtendedSize];
-    DoubleToExtended(value, bytes);
-    std::memcpy(FRecord + at, bytes, kExtendedSize);
-  }
-
- private:
-  uint8_t* FRecord;
-};
-
-class TRecordReader {
- public:
-  explicit TRecordReader(const uint8_t* record) : FRecord(record) {}
-  uint8_t Byte(size_t at) const { return FRecord[at]; }
-  bool Flag(size_t at) const { return FRecord[at] != 0; }
-  int32_t Int(size_t at) const {
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= uint32_t{FRecord[at + i]} << (8 * i);
-    return static_cast<int32_t>(bits);
-  }
-  float Single(size_t at) const {
-    uint32_t bits = static_cast<uint32_t>(Int(at));
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-  }
-  double Real(size_t at) const {
-    uint8_t bytes[kExtendedSize];
-    std::memcpy(bytes, FRecord + at, kExtendedSize);
-    return ExtendedToDouble(bytes);
-  }
-
- private:
-  const uint8_t* FRecord;
-};
 
 // File codes of the kinds: the order of the kinds' enums plus one.
 int32_t BonusCode(TBonusKind kind) {
@@ -177,122 +125,30 @@ bool SplitRecords(const char* name, const std::vector<uint8_t>& bytes, size_t re
   return true;
 }
 
-// The fault's text is made only when a check fails: a walker alone has hundreds of numbers to check.
-class TChecker {
- public:
-  explicit TChecker(std::string& fault) : FFault(fault) {}
-  bool Ok() const { return FOk; }
-  void Require(bool condition, const char* what, const char* fault = "") {
-    if (condition || !FOk) return;
-    FOk = false;
-    FFault = std::string(what) + fault;
-  }
-  // A place or a timer the game can reach: low..high, finite.
-  void Between(double value, double low, double high, const char* what) {
-    Require(std::isfinite(value) && value >= low - kTolerance && value <= high + kTolerance, what,
-            " is out of the game's reach");
-  }
-  // A size or place the game sets to one value.
-  void Exactly(double value, double expected, const char* what) {
-    Require(std::isfinite(value) && std::fabs(value - expected) <= kTolerance, what,
-            " is not the game's own");
-  }
-  void Range(int64_t value, int64_t low, int64_t high, const char* what) {
-    Require(value >= low && value <= high, what, " is out of range");
-  }
-
- private:
-  std::string& FFault;
-  bool FOk = true;
-};
-
 // States whose name entry or score question needs the row the new score takes.
 bool NeedsRecordRow(uint8_t state) {
   return state == gsNameEntry || state == gsNameEntryName || state == gsNameEntryCountry ||
          state == gsSendQuestion || state == gsSendFailed;
 }
 
-void ReadGameRecord(const uint8_t* bytes, uint8_t state, TSavedGame& saved, TChecker& check) {
-  TRecordReader r(bytes);
-  saved.Level = r.Int(0);
-  saved.Score = r.Int(4);
-  saved.NewRecordRow = r.Int(8);
-  saved.Lives = r.Int(12);
-  saved.Name.Length = r.Byte(16);
-  for (int i = 0; i < 10; ++i) saved.Name.Chars[i] = r.Byte(17 + i);
-  for (int n = 0; n < 3; ++n) saved.Backgrounds[n] = Vector2(r.Single(28 + 8 * n), r.Single(32 + 8 * n));
-  saved.UfoCounter = r.Int(52);
-  saved.WalkCounter = r.Int(56);
-  saved.WalkStarted = r.Flag(60);
-  saved.Intro = r.Flag(61);
-  saved.IntroRequest = r.Flag(62);
-  saved.HeroInactive = r.Flag(63);
-  saved.TimeOver = r.Flag(64);
-  saved.TimeOverTimer = r.Real(72);
-  saved.LevelDone = r.Flag(82);
-  saved.LevelDoneTimer = r.Real(88);
-  saved.TimeLeft = r.Real(104);
-  saved.TimeLimit = r.Real(120);
-  saved.Freeze = r.Real(136);
-
-  // A time over on level 1 leaves level 0 until the level start raises it again.
-  check.Range(saved.Level, state == gsLevelStart ? 0 : 1, kHighestLevel, "the level");
-  check.Range(saved.Lives, 1, kMaxLives, "the number of lives");
-  // The game never holds a negative score (SetScore turns one away, which would leave the last
-  // game's score in place).
-  check.Range(saved.Score, 0, std::numeric_limits<int32_t>::max(), "the score");
-  check.Range(saved.NewRecordRow, NeedsRecordRow(state) ? 1 : 0, 10, "the high-score row");
-  check.Range(saved.Name.Length, 0, kMaxNameLength, "the name's length");
-  // The level's background is moved to the centre, and the others never leave it.
-  for (const Vector2& place : saved.Backgrounds) {
-    check.Exactly(place.x, 0, "a background");
-    check.Exactly(place.y, 0, "a background");
+// One record per saved value, each read and checked.
+template <class TSaved, class TLive, size_t N>
+void DecodeRecords(const TField<TSaved, TLive> (&fields)[N], size_t recordSize,
+                   const std::vector<uint8_t>& bytes, const TLoad& load, std::vector<TSaved>& records,
+                   TChecker& check) {
+  records.resize(bytes.size() / recordSize);
+  for (size_t i = 0; i < records.size(); ++i) {
+    DecodeFields(fields, bytes.data() + i * recordSize, records[i]);
+    CheckFields(fields, load, records[i], check);
   }
-  check.Range(saved.UfoCounter, 0, kDescentFrames, "the descent counter");
-  check.Range(saved.WalkCounter, 0, kWalkOutFrames, "the walk-out counter");
-  // Idle timers stand at -1; running ones fall to just below 0 before their phase ends.
-  check.Between(saved.TimeOverTimer, -1, kPhaseTime, "the time-over timer");
-  check.Between(saved.LevelDoneTimer, -1, kPhaseTime, "the level-complete timer");
-  check.Between(saved.TimeLeft, -kClockStep, kLongestLevelTime, "the time left");
-  check.Between(saved.TimeLimit, 0, kLongestLevelTime + 0.1, "the time limit");
-  check.Between(saved.Freeze, -1, kFreezeTime, "the freeze");
 }
 
-void ReadHeroRecord(const uint8_t* bytes, TSavedHero& hero, TChecker& check) {
-  TRecordReader r(bytes);
-  hero.X = r.Real(0);
-  hero.Y = r.Real(10);
-  hero.HalfHeight = r.Real(24);
-  hero.HalfWidth = r.Real(34);
-  hero.Facing = r.Byte(44);
-  hero.Frame = r.Int(48);
-  hero.JumpCounter = r.Int(52);
-  hero.Walking = r.Flag(56);
-  hero.Falling = r.Flag(57);
-  hero.Rising = r.Flag(58);
-  hero.Dying = r.Flag(59);
-  hero.JumpStart = r.Flag(61);
-  hero.Landing = r.Flag(62);
-  hero.Cheering = r.Flag(63);
-  hero.LandOffset = r.Real(80);
-
-  check.Between(hero.X, -kScreenEdge - kHeroSubStep, kScreenEdge + kHeroSubStep, "the hero");
-  check.Between(hero.Y, kHeroLowest, kHeroHighest, "the hero");
-  check.Exactly(hero.HalfHeight, kHeroHalfHeight, "the hero's height");
-  check.Exactly(hero.HalfWidth, kHeroHalfWidth, "the hero's width");
-  check.Range(hero.Facing, 0, 1, "the hero's facing");
-  check.Range(hero.Frame, 1, kHeroPictures, "the hero's picture");
-  check.Range(hero.JumpCounter, kLowestJumpCounter, kRiseCounter, "the hero's jump counter");
-}
-
-void ReadPlatformRecord(const uint8_t* bytes, TSavedPlatform& platform, TChecker& check) {
-  TRecordReader r(bytes);
-  platform.X = r.Real(0);
-  platform.Y = r.Real(10);
-  platform.HalfHeight = r.Real(24);
-  platform.HalfWidth = r.Real(34);
-  check.Exactly(platform.HalfHeight, kPlatformHalfHeight, "a platform's height");
-  check.Exactly(platform.HalfWidth, kPlatformHalfWidth, "a platform's width");
+template <class TSaved, class TLive, size_t N>
+std::vector<uint8_t> EncodeRecords(const TField<TSaved, TLive> (&fields)[N], size_t recordSize,
+                                   const std::vector<TSaved>& records) {
+  std::vector<uint8_t> bytes(records.size() * recordSize, 0);
+  for (size_t i = 0; i < records.size(); ++i) EncodeFields(fields, records[i], bytes.data() + i * recordSize);
+  return bytes;
 }
 
 // The level generator's layout: none (a cleared level), or the fixed platforms in their places and
@@ -362,60 +218,9 @@ void CheckBonuses(const std::vector<TSavedBonus>& bonuses, const std::vector<TSa
     const bool diamond = i < diamonds;
     check.Require(bonus.Kind == (diamond ? 1 : kSpecialCodes[i - diamonds]), "a bonus",
                   " is not in the level's order");
-    check.Exactly(bonus.HalfHeight, kBonusHalfSize, "a bonus's height");
-    check.Exactly(bonus.HalfWidth, kBonusHalfSize, "a bonus's width");
     check.Require(diamond ? DiamondPlaceReachable(bonus, platforms) : SpecialPlaceReachable(bonus, platforms),
                   "a bonus", " lies where the game puts none");
   }
-}
-
-void ReadBonusRecord(const uint8_t* bytes, TSavedBonus& bonus, TChecker& check) {
-  TRecordReader r(bytes);
-  bonus.Kind = r.Int(0);
-  bonus.X = r.Real(8);
-  bonus.Y = r.Real(18);
-  bonus.HalfHeight = r.Real(32);
-  bonus.HalfWidth = r.Real(42);
-  bonus.Taken = r.Flag(52);
-  check.Range(bonus.Kind, 1, 6, "a bonus kind");
-}
-
-void ReadWalkerRecord(const uint8_t* bytes, size_t platforms, TSavedWalker& walker, TChecker& check) {
-  TRecordReader r(bytes);
-  walker.Kind = r.Byte(0);
-  walker.X = r.Real(8);
-  walker.Y = r.Real(18);
-  walker.Gone = r.Flag(28);
-  walker.Fading = r.Flag(29);
-  walker.InFlight = r.Flag(30);
-  walker.JumpStart = r.Flag(31);
-  walker.Landing = r.Flag(32);
-  walker.FadeOut = r.Flag(33);
-  walker.Attacking = r.Flag(34);
-  walker.Frame = r.Int(36);
-  walker.Facing = r.Byte(40);
-  for (int k = 0; k < kSavedPathPoints; ++k) {
-    walker.PathX[k] = r.Real(48 + 24 * k);
-    walker.PathY[k] = r.Real(58 + 24 * k);
-  }
-  walker.PathIndex = r.Int(2448);
-  walker.Home = r.Int(2452);
-
-  check.Range(walker.Kind, 1, 4, "a walker kind");
-  // On the platforms, or on a leap between them.
-  check.Between(walker.X, kPlatformsLeft, kPlatformsRight, "a walker");
-  check.Between(walker.Y, kWalkerLowest, kWalkerHighest, "a walker");
-  check.Range(walker.Frame, 1, TEnemy::kMaxFrames, "a walker's picture");
-  check.Range(walker.Facing, 0, 1, "a walker's facing");
-  for (int k = 0; k < kSavedPathPoints && check.Ok(); ++k) {
-    const double x = walker.PathX[k], y = walker.PathY[k];
-    if ((x == kLeapEndMarker || x == kHopEndMarker) && y == 0) continue;
-    check.Between(x, kPlatformsLeft, kPlatformsRight, "a walker's flight");
-    check.Between(y, kWalkerLowest, kWalkerHighest, "a walker's flight");
-  }
-  // A walker that never jumped has no flight yet (index 0); one in flight is on a point of it.
-  check.Range(walker.PathIndex, walker.InFlight ? 1 : 0, kSavedPathPoints, "a walker's flight point");
-  check.Range(walker.Home, 0, static_cast<int64_t>(platforms) - 1, "a walker's platform");
 }
 
 // ---- Applying ----------------------------------------------------------------------------------
@@ -427,19 +232,7 @@ void ApplyGameRecord(TGame& game, const TSavedGame& saved) {
   Form()->EnteredName() = saved.Name;
   game.SetLives(saved.Lives);
   for (int n = 0; n < 3; ++n) iSpriteLocationSet(game.FBackgrounds[n], saved.Backgrounds[n]);
-  game.FUfoCounter = saved.UfoCounter;
-  game.FWalkCounter = saved.WalkCounter;
-  game.FWalkStarted = saved.WalkStarted;
-  game.FIntro = saved.Intro;
-  game.FIntroRequest = saved.IntroRequest;
-  game.FHeroInactive = saved.HeroInactive;
-  game.FTimeOver = saved.TimeOver;
-  game.FTimeOverTimer = saved.TimeOverTimer;
-  game.FLevelDone = saved.LevelDone;
-  game.FLevelDoneTimer = saved.LevelDoneTimer;
-  game.FTimeLeft = saved.TimeLeft;
-  game.FTimeLimit = saved.TimeLimit;
-  game.FFreeze = saved.Freeze;
+  ApplyFields(kGameFields, saved, game);
   // The ship is where its descent counter puts it (parked once the counter is 0), in front of the
   // platforms until the arrival ends.
   iSpriteLocationSet(game.FUfoSprite, Vector2(-11, static_cast<float>(saved.UfoCounter * 0.125 - 6)));
@@ -470,10 +263,7 @@ void ApplyPlatforms(TGame& game, const std::vector<TSavedPlatform>& platforms, c
     const TSavedPlatform& saved = platforms[i];
     auto platform = std::make_unique<TPlatform>();
     platform->Init(scene ? scene->PlatformKinds[i] : static_cast<uint8_t>(1 + Random(4)));
-    platform->FX = saved.X;
-    platform->FY = saved.Y;
-    platform->FHalfHeight = saved.HalfHeight;
-    platform->FHalfWidth = saved.HalfWidth;
+    ApplyFields(kPlatformFields, saved, *platform);
     platform->Place();
     game.FPlatforms.push_back(std::move(platform));
   }
@@ -536,11 +326,7 @@ void ApplyBonuses(TGame& game, const std::vector<TSavedBonus>& bonuses, const TS
     const TSavedBonus& saved = bonuses[i];
     std::unique_ptr<TBonus> bonus = NewBonus(saved.Kind);
     bonus->Init();
-    bonus->FX = saved.X;
-    bonus->FY = saved.Y;
-    bonus->FHalfHeight = saved.HalfHeight;
-    bonus->FHalfWidth = saved.HalfWidth;
-    bonus->FTaken = saved.Taken;
+    ApplyFields(kBonusFields, saved, *bonus);
     if (scene) {
       ApplyBonusScene(*bonus, scene->Bonuses[i]);
     } else {
@@ -612,20 +398,7 @@ void ApplyBalloons(TGame& game, const TSceneRecord& scene) {
 
 void ApplyHero(THero& hero, const TSavedHero& saved, const TSceneRecord* scene) {
   THandle shown = hero.ShownPicture();
-  hero.FX = saved.X;
-  hero.FY = saved.Y;
-  hero.FHalfHeight = saved.HalfHeight;
-  hero.FHalfWidth = saved.HalfWidth;
-  hero.FFrame = saved.Frame;
-  hero.FJumpCounter = saved.JumpCounter;
-  hero.FFacing = saved.Facing;
-  hero.FWalking = saved.Walking;
-  hero.FFalling = saved.Falling;
-  hero.FRising = saved.Rising;
-  hero.FJumpStart = saved.JumpStart;
-  hero.FLanding = saved.Landing;
-  hero.FCheering = saved.Cheering;
-  hero.FDying = saved.Dying;
+  ApplyFields(kHeroFields, saved, hero);
   // The hero shows the picture of the pose he was saved in.
   SwitchPicture(hero.FSprite, shown, hero.ShownPicture());
   hero.Place();
@@ -640,21 +413,9 @@ void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers, const T
     const TSavedWalker& saved = walkers[i];
     std::unique_ptr<TEnemy> walker = NewWalker(saved.Kind);
     walker->Init();
-    walker->FX = saved.X;
-    walker->FY = saved.Y;
-    walker->FGone = saved.Gone;
-    walker->FFading = saved.Fading;
-    walker->FInFlight = saved.InFlight;
-    walker->FJumpStart = saved.JumpStart;
-    walker->FLanding = saved.Landing;
-    walker->FFadeOut = saved.FadeOut;
-    walker->FAttacking = saved.Attacking;
-    walker->FFrame = saved.Frame;
-    walker->FFacing = saved.Facing;
-    walker->FPathIndex = saved.PathIndex;
+    ApplyFields(kWalkerFields, saved, *walker);
     for (int k = 0; k < kSavedPathPoints; ++k)
       walker->FPath[k + 1] = TPathPoint{saved.PathX[k], saved.PathY[k]};
-    walker->FHome = saved.Home;
     // The picture and size of the state, facing and frame it was saved in.
     walker->ShowPose();
     if (scene) {
@@ -676,6 +437,10 @@ std::optional<TSceneMenu> PendingMenu;
 
 }  // namespace
 
+std::optional<TBounds> RecordRowBounds(const TLoad& load, const TSavedGame&, size_t) {
+  return TBounds{NeedsRecordRow(load.State) ? 1.0 : 0.0, 10};
+}
+
 TSavedGame CaptureGame() {
   const TGame& game = *Game;
   TSavedGame saved;
@@ -685,161 +450,51 @@ TSavedGame CaptureGame() {
   saved.Lives = game.GetLives();
   saved.Name = Form()->EnteredName();
   for (int n = 0; n < 3; ++n) iSpriteLocation(game.FBackgrounds[n], saved.Backgrounds[n]);
-  saved.UfoCounter = game.FUfoCounter;
-  saved.WalkCounter = game.FWalkCounter;
-  saved.WalkStarted = game.FWalkStarted;
-  saved.Intro = game.FIntro;
-  saved.IntroRequest = game.FIntroRequest;
-  saved.HeroInactive = game.FHeroInactive;
-  saved.TimeOver = game.FTimeOver;
-  saved.LevelDone = game.FLevelDone;
-  saved.TimeOverTimer = game.FTimeOverTimer;
-  saved.LevelDoneTimer = game.FLevelDoneTimer;
-  saved.TimeLeft = game.FTimeLeft;
-  saved.TimeLimit = game.FTimeLimit;
-  saved.Freeze = game.FFreeze;
-
-  const THero& hero = game.FHero;
-  saved.Hero =
-      TSavedHero{hero.FX,     hero.FY,           hero.FHalfHeight, hero.FHalfWidth, hero.FFacing,
-                 hero.FFrame, hero.FJumpCounter, hero.FWalking,    hero.FFalling,   hero.FRising,
-                 hero.FDying, hero.FJumpStart,   hero.FLanding,    hero.FCheering,  hero.FLandOffset};
+  CaptureFields(kGameFields, game, saved);
+  CaptureFields(kHeroFields, game.FHero, saved.Hero);
+  // Written, but the scene record's is the one applied.
+  saved.Hero.LandOffset = game.FHero.FLandOffset;
   for (const auto& platform : game.FPlatforms)
-    saved.Platforms.push_back({platform->FX, platform->FY, platform->FHalfHeight, platform->FHalfWidth});
-  for (const auto& bonus : game.FBonuses)
-    saved.Bonuses.push_back({BonusCode(bonus->Kind()), bonus->FX, bonus->FY, bonus->FHalfHeight,
-                             bonus->FHalfWidth, bonus->FTaken});
+    CaptureFields(kPlatformFields, *platform, saved.Platforms.emplace_back());
+  for (const auto& bonus : game.FBonuses) {
+    TSavedBonus& out = saved.Bonuses.emplace_back();
+    out.Kind = BonusCode(bonus->Kind());
+    CaptureFields(kBonusFields, *bonus, out);
+  }
   for (const auto& walker : game.FEnemies) {
     TSavedWalker& out = saved.Walkers.emplace_back();
     out.Kind = WalkerCode(walker->Kind());
-    out.X = walker->FX;
-    out.Y = walker->FY;
-    out.Gone = walker->FGone;
-    out.Fading = walker->FFading;
-    out.InFlight = walker->FInFlight;
-    out.JumpStart = walker->FJumpStart;
-    out.Landing = walker->FLanding;
-    out.FadeOut = walker->FFadeOut;
-    out.Attacking = walker->FAttacking;
-    out.Frame = walker->FFrame;
-    out.Facing = walker->FFacing;
+    CaptureFields(kWalkerFields, *walker, out);
     for (int k = 0; k < kSavedPathPoints; ++k) {
       out.PathX[k] = walker->FPath[k + 1].X;
       out.PathY[k] = walker->FPath[k + 1].Y;
     }
-    out.PathIndex = walker->FPathIndex;
-    out.Home = walker->FHome;
   }
   return saved;
 }
 
 std::vector<uint8_t> EncodeGameRecord(const TSavedGame& saved) {
   std::vector<uint8_t> bytes(kGameRecordSize, 0);
-  TRecordWriter w(bytes.data());
-  w.Int(0, saved.Level);
-  w.Int(4, saved.Score);
-  w.Int(8, saved.NewRecordRow);
-  w.Int(12, saved.Lives);
-  w.Byte(16, saved.Name.Length);
-  for (int i = 0; i < 10; ++i) w.Byte(17 + i, saved.Name.Chars[i]);
-  for (int n = 0; n < 3; ++n) {
-    w.Single(28 + 8 * n, saved.Backgrounds[n].x);
-    w.Single(32 + 8 * n, saved.Backgrounds[n].y);
-  }
-  w.Int(52, saved.UfoCounter);
-  w.Int(56, saved.WalkCounter);
-  w.Flag(60, saved.WalkStarted);
-  w.Flag(61, saved.Intro);
-  w.Flag(62, saved.IntroRequest);
-  w.Flag(63, saved.HeroInactive);
-  w.Flag(64, saved.TimeOver);
-  w.Real(72, saved.TimeOverTimer);
-  w.Flag(82, saved.LevelDone);
-  w.Real(88, saved.LevelDoneTimer);
-  w.Real(104, saved.TimeLeft);
-  w.Real(120, saved.TimeLimit);
-  w.Real(136, saved.Freeze);
+  EncodeFields(kGameFields, saved, bytes.data());
   return bytes;
 }
 
 std::vector<uint8_t> EncodeHeroRecord(const TSavedHero& hero) {
   std::vector<uint8_t> bytes(kHeroRecordSize, 0);
-  TRecordWriter w(bytes.data());
-  w.Real(0, hero.X);
-  w.Real(10, hero.Y);
-  w.Real(24, hero.HalfHeight);
-  w.Real(34, hero.HalfWidth);
-  w.Byte(44, hero.Facing);
-  w.Int(48, hero.Frame);
-  w.Int(52, hero.JumpCounter);
-  w.Flag(56, hero.Walking);
-  w.Flag(57, hero.Falling);
-  w.Flag(58, hero.Rising);
-  w.Flag(59, hero.Dying);
-  w.Flag(61, hero.JumpStart);
-  w.Flag(62, hero.Landing);
-  w.Flag(63, hero.Cheering);
-  w.Real(64, 0);
-  w.Real(80, hero.LandOffset);
+  EncodeFields(kHeroFields, hero, bytes.data());
   return bytes;
 }
 
 std::vector<uint8_t> EncodePlatforms(const std::vector<TSavedPlatform>& platforms) {
-  std::vector<uint8_t> bytes(platforms.size() * kPlatformRecordSize, 0);
-  for (size_t i = 0; i < platforms.size(); ++i) {
-    TRecordWriter w(bytes.data() + i * kPlatformRecordSize);
-    w.Real(0, platforms[i].X);
-    w.Real(10, platforms[i].Y);
-    w.Real(24, platforms[i].HalfHeight);
-    w.Real(34, platforms[i].HalfWidth);
-    w.Byte(48, 0);
-    w.Byte(49, 1);
-    w.Int(52, 20);
-    w.Int(56, 0);
-  }
-  return bytes;
+  return EncodeRecords(kPlatformFields, kPlatformRecordSize, platforms);
 }
 
 std::vector<uint8_t> EncodeBonuses(const std::vector<TSavedBonus>& bonuses) {
-  std::vector<uint8_t> bytes(bonuses.size() * kBonusRecordSize, 0);
-  for (size_t i = 0; i < bonuses.size(); ++i) {
-    TRecordWriter w(bytes.data() + i * kBonusRecordSize);
-    w.Int(0, bonuses[i].Kind);
-    w.Real(8, bonuses[i].X);
-    w.Real(18, bonuses[i].Y);
-    w.Real(32, bonuses[i].HalfHeight);
-    w.Real(42, bonuses[i].HalfWidth);
-    w.Flag(52, bonuses[i].Taken);
-  }
-  return bytes;
+  return EncodeRecords(kBonusFields, kBonusRecordSize, bonuses);
 }
 
 std::vector<uint8_t> EncodeWalkers(const std::vector<TSavedWalker>& walkers) {
-  std::vector<uint8_t> bytes(walkers.size() * kWalkerRecordSize, 0);
-  for (size_t i = 0; i < walkers.size(); ++i) {
-    const TSavedWalker& walker = walkers[i];
-    TRecordWriter w(bytes.data() + i * kWalkerRecordSize);
-    w.Byte(0, walker.Kind);
-    w.Real(8, walker.X);
-    w.Real(18, walker.Y);
-    w.Flag(28, walker.Gone);
-    w.Flag(29, walker.Fading);
-    w.Flag(30, walker.InFlight);
-    w.Flag(31, walker.JumpStart);
-    w.Flag(32, walker.Landing);
-    w.Flag(33, walker.FadeOut);
-    w.Flag(34, walker.Attacking);
-    w.Byte(35, 0);
-    w.Int(36, walker.Frame);
-    w.Byte(40, walker.Facing);
-    for (int k = 0; k < kSavedPathPoints; ++k) {
-      w.Real(48 + 24 * k, walker.PathX[k]);
-      w.Real(58 + 24 * k, walker.PathY[k]);
-    }
-    w.Int(2448, walker.PathIndex);
-    w.Int(2452, walker.Home);
-  }
-  return bytes;
+  return EncodeRecords(kWalkerFields, kWalkerRecordSize, walkers);
 }
 
 TSavedGameBytes EncodeSavedGame(const TSavedGame& saved) {
@@ -886,19 +541,16 @@ bool DecodeSavedGame(uint8_t state, const TSavedGameBytes& files, TSavedGame& sa
   // Every way into the level start clears the level first.
   check.Require(state != gsLevelStart || platformCount + bonusCount + walkerCount == 0,
                 "a level about to start holds objects");
-  ReadGameRecord(files.Game.data(), state, saved, check);
-  ReadHeroRecord(files.Hero.data(), saved.Hero, check);
-  saved.Platforms.resize(platformCount);
-  for (size_t i = 0; i < platformCount; ++i)
-    ReadPlatformRecord(files.Platforms.data() + i * kPlatformRecordSize, saved.Platforms[i], check);
+  const TLoad load{state, platformCount};
+  DecodeFields(kGameFields, files.Game.data(), saved);
+  CheckFields(kGameFields, load, saved, check);
+  DecodeFields(kHeroFields, files.Hero.data(), saved.Hero);
+  CheckFields(kHeroFields, load, saved.Hero, check);
+  DecodeRecords(kPlatformFields, kPlatformRecordSize, files.Platforms, load, saved.Platforms, check);
   CheckLayout(saved.Platforms, check);
-  saved.Bonuses.resize(bonusCount);
-  for (size_t i = 0; i < bonusCount; ++i)
-    ReadBonusRecord(files.Bonuses.data() + i * kBonusRecordSize, saved.Bonuses[i], check);
+  DecodeRecords(kBonusFields, kBonusRecordSize, files.Bonuses, load, saved.Bonuses, check);
   if (check.Ok()) CheckBonuses(saved.Bonuses, saved.Platforms, check);
-  saved.Walkers.resize(walkerCount);
-  for (size_t i = 0; i < walkerCount; ++i)
-    ReadWalkerRecord(files.Walkers.data() + i * kWalkerRecordSize, platformCount, saved.Walkers[i], check);
+  DecodeRecords(kWalkerFields, kWalkerRecordSize, files.Walkers, load, saved.Walkers, check);
   if (!check.Ok()) saved = TSavedGame{};
   return check.Ok();
 }
