@@ -1,5 +1,7 @@
 #include "game/RecordFields.h"
 
+#include <cstring>
+
 namespace {
 
 uint32_t ReadWord(const uint8_t* at) {

@@ -1,9 +1,8 @@
 #include "game/SavedGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -12,7 +11,6 @@
 #include "core/Random.h"
 #include "core/SafeFile.h"
 #include "engine/Paths.h"
-#include "game/Extended.h"
 #include "game/Game.h"
 #include "game/Limits.h"
 #include "game/Resources.h"
@@ -30,6 +28,7 @@ const char* const EnemiesFile = "data\\enemies.dat";
 // Far more than a scene record of the largest level takes.
 constexpr size_t kMostSceneBytes = 64 * 1024;
 
+// Reals the game computes along the same lines as the checks may differ in their last bits.
 constexpr double kTolerance = TChecker::kTolerance;
 // The specials in the order the level builds them, by their file codes: snow, life drink, banana,
 // pear, clock.

@@ -1,7 +1,8 @@
 // The saved game: the level in play written to five files just before the program restarts itself,
 // and read back by the new process. "data\game.dat" and "data\hero.dat" hold one record each;
 // "data\platforms.dat", "data\bonuses.dat" and "data\enemies.dat" one record per object. Reals are
-// 10-byte x87 extended values (game/Extended.h), integers little-endian.
+// 10-byte x87 extended values (game/Extended.h), integers little-endian. The records' bytes are
+// described field by field in game/SavedGameFields.h.
 #pragma once
 
 #include <cstdint>
