@@ -10,18 +10,18 @@ namespace {
 
 constexpr uint8_t MaxFieldLength = 10;
 
+}  // namespace
+
+bool Pressed(int32_t code) {
+  return iKeyClick(code) != 0;
+}
+
 bool Held(int32_t code) {
   return iKeyDown(code) != 0;
 }
 
 bool AltHeld() {
   return Held(keyLeftAlt) || Held(keyRightAlt);
-}
-
-}  // namespace
-
-bool Pressed(int32_t code) {
-  return iKeyClick(code) != 0;
 }
 
 uint8_t HeldModifiers() {

@@ -7,32 +7,17 @@
 #include <string_view>
 
 #include "core/GameState.h"
-
-// DirectInput scan codes the dispatch reads.
-enum : int32_t {
-  keyEscape = 1,
-  keyBackspace = 14,
-  keyTab = 15,
-  keyP = 25,
-  keyEnter = 28,
-  keyLeftCtrl = 29,
-  keyLeftShift = 42,
-  keyRightShift = 54,
-  keyLeftAlt = 56,
-  keyRightCtrl = 157,
-  keyRightAlt = 184,
-  keyPause = 197,
-  keyUp = 200,
-  keyLeft = 203,
-  keyRight = 205,
-  keyDown = 208,
-};
+#include "engine/ScanCodes.h"
 
 // Modifier bits: Shift 1, Alt 2, Ctrl 4.
 enum : uint8_t { modShift = 1, modAlt = 2, modCtrl = 4 };
 
 // iKeyClick of the code this frame.
 bool Pressed(int32_t code);
+// iKeyDown of the code: its key or gamepad button is down.
+bool Held(int32_t code);
+// Either Alt key is down.
+bool AltHeld();
 // The modifiers whose left or right key is held.
 uint8_t HeldModifiers();
 // The modifiers the boss key needs, from Settings.

@@ -79,12 +79,12 @@ class Gamepads {
       }
       int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
       int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-      held[kDikLeft] = held[kDikLeft] || x < -kStickDeadZone;
-      held[kDikRight] = held[kDikRight] || x > kStickDeadZone;
-      held[kDikUp] = held[kDikUp] || y < -kStickDeadZone;
-      held[kDikDown] = held[kDikDown] || y > kStickDeadZone;
+      held[keyLeft] = held[keyLeft] || x < -kStickDeadZone;
+      held[keyRight] = held[keyRight] || x > kStickDeadZone;
+      held[keyUp] = held[keyUp] || y < -kStickDeadZone;
+      held[keyDown] = held[keyDown] || y > kStickDeadZone;
     }
-    for (int32_t code : {kDikUp, kDikDown, kDikLeft, kDikRight, kDikEscape, 0x1C, 0x1D, 0x19}) {
+    for (int32_t code : {keyUp, keyDown, keyLeft, keyRight, keyEscape, keyEnter, keyLeftCtrl, keyP}) {
       InputKey(code, held[size_t(code)], true);
     }
   }
@@ -453,8 +453,8 @@ struct Loop {
     const bool alt = altInPump_ || AltHeld();
     InputReleaseAll();
     if (!alt) return;
-    InputKey(kDikLeftAlt, true, false);
-    InputKey(kDikTab, true, false);
+    InputKey(keyLeftAlt, true, false);
+    InputKey(keyTab, true, false);
     releaseAfterRun_ = true;
   }
 
@@ -501,7 +501,7 @@ struct Loop {
     }
   }
 
-  static bool AltHeld() { return iKeyDown(kDikLeftAlt) || iKeyDown(kDikRightAlt); }
+  static bool AltHeld() { return iKeyDown(keyLeftAlt) || iKeyDown(keyRightAlt); }
 
   void Pump() {
     altInPump_ = AltHeld();

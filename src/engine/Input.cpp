@@ -16,10 +16,6 @@ bool Valid(int32_t code) {
   return code > 0 && code < 256;
 }
 
-bool Held(const InputState& in, int32_t code) {
-  return in.keyboard[size_t(code)] || in.pad[size_t(code)];
-}
-
 }  // namespace
 
 Backend* ActiveBackend() {
@@ -33,11 +29,11 @@ void InputKey(int32_t code, bool down, bool pad) {
   Scene& s = TheScene();
   InputState& in = s.input;
   if (!Valid(code)) return;
-  bool wasHeld = Held(in, code);
+  bool wasHeld = iKeyDown(code) != 0;
   (pad ? in.pad : in.keyboard)[size_t(code)] = down ? 1 : 0;
   if (down && !wasHeld) {
     in.pressed[size_t(code)] = 1;
-    if (code == kDikEscape && s.escEnabled) iExit();
+    if (code == keyEscape && s.escEnabled) iExit();
   }
 }
 
@@ -69,7 +65,8 @@ void InputReleaseAll() {
 }
 
 int32_t iKeyDown(int32_t code) {
-  return Valid(code) && Held(TheScene().input, code) ? 1 : 0;
+  const InputState& in = TheScene().input;
+  return Valid(code) && (in.keyboard[size_t(code)] || in.pad[size_t(code)]) ? 1 : 0;
 }
 
 int32_t iKeyClick(int32_t code) {

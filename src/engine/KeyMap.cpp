@@ -171,24 +171,24 @@ int32_t DirectInputCode(int scancode) {
 int32_t GamepadButtonCode(int button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return kDikUp;
+      return keyUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return kDikDown;
+      return keyDown;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return kDikLeft;
+      return keyLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return kDikRight;
+      return keyRight;
     case SDL_CONTROLLER_BUTTON_A:
-      return kDikUp;  // jump
+      return keyUp;  // jump
     case SDL_CONTROLLER_BUTTON_X:
     case SDL_CONTROLLER_BUTTON_B:
-      return 0x1D;  // fire (Ctrl)
+      return keyLeftCtrl;  // fire
     case SDL_CONTROLLER_BUTTON_START:
-      return 0x1C;  // Enter
+      return keyEnter;
     case SDL_CONTROLLER_BUTTON_BACK:
-      return kDikEscape;
+      return keyEscape;
     case SDL_CONTROLLER_BUTTON_Y:
-      return 0x19;  // P: pause
+      return keyP;  // pause
     default:
       return 0;
   }

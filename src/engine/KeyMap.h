@@ -1,12 +1,11 @@
-// SDL scancodes and gamepad buttons to the DirectInput scan codes the game reads.
+// SDL scancodes and gamepad buttons to the DirectInput scan codes the game reads (engine/ScanCodes.h).
 #pragma once
 
 #include <cstdint>
+
+#include "engine/ScanCodes.h"
 
 // The DirectInput code of an SDL scancode; 0 when the key has none.
 int32_t DirectInputCode(int scancode);
 // The game key a gamepad button stands for (SDL_GameControllerButton); 0 when none.
 int32_t GamepadButtonCode(int button);
-
-constexpr int32_t kDikUp = 200, kDikDown = 208, kDikLeft = 203, kDikRight = 205, kDikEscape = 1;
-constexpr int32_t kDikTab = 15, kDikLeftAlt = 56, kDikRightAlt = 184;

@@ -3,20 +3,15 @@
 #include "core/FormServices.h"
 #include "core/GameState.h"
 #include "core/Globals.h"
+#include "core/Input.h"
 #include "game/Game.h"
 
 namespace {
 
-constexpr int32_t kKeyEscape = 1, kKeyP = 25, kKeyPause = 197;
-
-bool Pressed(int32_t key) {
-  return iKeyClick(key) != 0;
-}
-
 // Pause or P; both are read so that neither press is left for a later frame.
 bool PausePressed() {
-  bool pause = Pressed(kKeyPause);
-  bool p = Pressed(kKeyP);
+  bool pause = Pressed(keyPause);
+  bool p = Pressed(keyP);
   return pause || p;
 }
 
@@ -33,7 +28,7 @@ void AskQuit() {
 // Each row re-reads the state, so one frame never runs the rows of two states.
 bool ReadGameKeys() {
   if (GameState != gsPlaying && GameState != gsPaused) return false;
-  bool escape = Pressed(kKeyEscape);
+  bool escape = Pressed(keyEscape);
   bool pause = PausePressed();
   if (GameState == gsPlaying && escape) AskQuit();
   if (GameState == gsPlaying && pause) {

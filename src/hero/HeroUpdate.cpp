@@ -1,5 +1,6 @@
 // The hero's frame: keys, walking, the jump's fixed shape, landing, pick-ups, and losing a life.
 #include "core/FormServices.h"
+#include "core/Input.h"
 #include "game/Game.h"
 #include "game/Limits.h"
 #include "game/Resources.h"
@@ -11,10 +12,6 @@ namespace {
 
 constexpr int32_t kKeyLeft = 203, kKeyRight = 205, kKeyUp = 200, kKeyDown = 208;
 constexpr int32_t kKeyLeftCtrl = 29, kKeyRightCtrl = 157;
-
-bool Held(int32_t key) {
-  return iKeyDown(key) != 0;
-}
 
 }  // namespace
 

@@ -21,14 +21,19 @@ constexpr double FadeStep = 0.05;
 struct TItemLayout {
   int32_t NormalId, HighlightId;
   Vector2 Location, Scale;
+  TArea Area;  // where the pointer selects and clicks it; no two items' areas overlap
 };
 
 // Items 1..6 in the middle column, then the two small link items at the lower left.
 const TItemLayout ItemLayout[TMainMenu::ItemCount] = {
-    {1000010, 1000016, {-0.1f, 3.5f}, {10, 2}},        {1000011, 1000017, {-0.1f, 0.9f}, {10, 2}},
-    {1000012, 1000018, {-0.1f, -1.7f}, {10, 2}},       {1000013, 1000019, {-0.1f, -4.4f}, {10, 2}},
-    {1000014, 1000020, {-0.1f, -7.0f}, {10, 2}},       {1000015, 1000021, {-0.1f, -9.7f}, {10, 2}},
-    {1001400, 1001402, {-12.0f, -8.3f}, {6.4f, 3.2f}}, {1001401, 1001403, {-12.0f, -10.5f}, {6.4f, 3.2f}},
+    {1000010, 1000016, {-0.1f, 3.5f}, {10, 2}, {-6, 6, 2, 5}},
+    {1000011, 1000017, {-0.1f, 0.9f}, {10, 2}, {-4, 4, -0.5, 2}},
+    {1000012, 1000018, {-0.1f, -1.7f}, {10, 2}, {-6, 6, -3, -0.5}},
+    {1000013, 1000019, {-0.1f, -4.4f}, {10, 2}, {-3, 3, -5.5, -3}},
+    {1000014, 1000020, {-0.1f, -7.0f}, {10, 2}, {-6, 6, -8.5, -5.5}},
+    {1000015, 1000021, {-0.1f, -9.7f}, {10, 2}, {-3, 3, -11, -8.5}},
+    {1001400, 1001402, {-12.0f, -8.3f}, {6.4f, 3.2f}, {-15.5, -8.5, -9.4, -7.5}},
+    {1001401, 1001403, {-12.0f, -10.5f}, {6.4f, 3.2f}, {-15.5, -8.5, -11, -9.8}},
 };
 
 THandle CreateItemSprite(uint16_t entry, int32_t textureId, const TItemLayout& layout) {
@@ -178,6 +183,12 @@ void OpenTellAFriend() {
 
 void OpenSubscribe() {
   OpenLink("subscribe.url", &TRestartRecord::LinkSubscribe);
+}
+
+uint8_t TMainMenu::ItemAt(double x, double y) {
+  for (int i = 0; i < ItemCount; ++i)
+    if (ItemLayout[i].Area.Contains(x, y)) return static_cast<uint8_t>(i + 1);
+  return 0;
 }
 
 void RunMainMenuItem(uint8_t item) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/Input.h"
 #include "engine/Engine.h"
 
 class TMainMenu {
@@ -23,6 +24,8 @@ class TMainMenu {
   void Show();
   // One frame of the highlight fade: the selected item's highlight rises, the others fall.
   void UpdateHighlights();
+  // The item 1..8 whose area holds a point of the screen in world units (strict edges); 0 for none.
+  static uint8_t ItemAt(double x, double y);
 };
 
 // Item actions 1..8 (the input dispatch runs them on Enter or a click; Escape also opens the exit menu).

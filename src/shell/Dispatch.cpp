@@ -11,36 +11,6 @@
 
 namespace {
 
-// Hover areas of the main menu's items 1..8, tested in this order.
-const TArea MainMenuHoverAreas[TMainMenu::ItemCount] = {
-    {-6, 6, 2, 5},       {-4, 4, -0.5, 2},   {-6, 6, -3, -0.5},         {-3, 3, -5.5, -3},
-    {-6, 6, -8.5, -5.5}, {-3, 3, -11, -8.5}, {-15.5, -8.5, -9.4, -7.5}, {-15.5, -8.5, -11, -9.8},
-};
-
-struct TClickArea {
-  TArea Area;
-  void (*Action)();
-};
-
-const TClickArea MainMenuClickAreas[] = {
-    {{-3, 3, -5.5, -3}, OpenHelp},
-    {{-3, 3, -11, -8.5}, OpenExitMenu},
-    {{-6, 6, -8.5, -5.5}, OpenMoreGames},
-    {{-6, 6, -3, -0.5}, OpenRecords},
-    {{-4, 4, -0.5, 2}, OpenOptions},
-    {{-6, 6, 2, 5}, StartNewGame},
-    {{-15.5, -8.5, -9.4, -7.5}, OpenTellAFriend},
-    {{-15.5, -8.5, -11, -9.8}, OpenSubscribe},
-};
-
-bool Held(int32_t code) {
-  return iKeyDown(code) != 0;
-}
-
-bool AltHeld() {
-  return Held(keyLeftAlt) || Held(keyRightAlt);
-}
-
 bool HidesOnBossKey() {
   return GameState != gsOptionsBossKey && GameState != 20 && GameState != 21;
 }
@@ -76,16 +46,14 @@ void MainMenuKeys() {
 
 void MainMenuHover(double x, double y) {
   uint8_t before = MainMenu->FSelected;
-  for (int i = 0; i < TMainMenu::ItemCount; ++i)
-    if (MainMenuHoverAreas[i].Contains(x, y)) MainMenu->FSelected = static_cast<uint8_t>(i + 1);
+  if (uint8_t item = TMainMenu::ItemAt(x, y)) MainMenu->FSelected = item;
   if (MainMenu->FSelected != before && Settings.SoundOn) iSoundPlayNow(MenuChangeSound, 0);
   MainMenu->Hide();
   MainMenu->Show();
 }
 
 void MainMenuClicks(double x, double y) {
-  for (const TClickArea& click : MainMenuClickAreas)
-    if (click.Area.Contains(x, y)) click.Action();
+  RunMainMenuItem(TMainMenu::ItemAt(x, y));
 }
 
 void Minimise() {
