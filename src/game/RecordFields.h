@@ -121,7 +121,8 @@ template <class TSaved>
 struct TCheck {
   TLimit Limit;
   TBoundsOf<TSaved> Bounds = nullptr;
-  constexpr TCheck(TLimit limit = {}) : Limit(limit) {}  // NOLINT: a fixed check is a check
+  // Implicit, so that a description's entry names a fixed check alone.
+  constexpr TCheck(TLimit limit = {}) : Limit(limit) {}
   constexpr TCheck(TLimit limit, TBoundsOf<TSaved> bounds) : Limit(limit), Bounds(bounds) {}
 };
 

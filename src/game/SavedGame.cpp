@@ -130,7 +130,7 @@ bool NeedsRecordRow(uint8_t state) {
          state == gsSendQuestion || state == gsSendFailed;
 }
 
-// One record per saved value, each read and checked.
+// The records of a list file, each read and checked in turn.
 template <class TSaved, class TLive, size_t N>
 void DecodeRecords(const TField<TSaved, TLive> (&fields)[N], size_t recordSize,
                    const std::vector<uint8_t>& bytes, const TLoad& load, std::vector<TSaved>& records,
