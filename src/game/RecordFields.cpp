@@ -21,7 +21,7 @@ double ReadStored(const uint8_t* at, TStored stored) {
     case TStored::Byte:
       return at[0];
     case TStored::Flag:
-      return at[0] != 0 ? 1 : 0;
+      return at[0];
     case TStored::Int:
       return static_cast<int32_t>(ReadWord(at));
     case TStored::Single: {
@@ -34,6 +34,13 @@ double ReadStored(const uint8_t* at, TStored stored) {
       uint8_t bytes[kExtendedSize];
       std::memcpy(bytes, at, kExtendedSize);
       return ExtendedToDouble(bytes);
+    }
+    case TStored::Double: {
+      uint64_t bits = 0;
+      for (int i = 0; i < 8; ++i) bits |= uint64_t{at[i]} << (8 * i);
+      double value;
+      std::memcpy(&value, &bits, sizeof value);
+      return value;
     }
     case TStored::Padding:
       break;
@@ -63,6 +70,12 @@ void WriteStored(uint8_t* at, TStored stored, double value) {
       uint8_t bytes[kExtendedSize];
       DoubleToExtended(value, bytes);
       std::memcpy(at, bytes, kExtendedSize);
+      return;
+    }
+    case TStored::Double: {
+      uint64_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
+      for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
       return;
     }
     case TStored::Padding:

@@ -15,9 +15,9 @@
 #include "game/Extended.h"
 
 // How a value is stored: a byte; a flag (written 0 or 1, any byte but 0 reads as set); a 32-bit
-// integer or real, little-endian; a 10-byte extended real (game/Extended.h). Padding is written as
-// zeros and never read.
-enum class TStored : uint8_t { Padding, Byte, Flag, Int, Single, Real };
+// integer or real, little-endian; a 10-byte extended real (game/Extended.h); a 64-bit real,
+// little-endian. Padding is written as zeros and never read.
+enum class TStored : uint8_t { Padding, Byte, Flag, Int, Single, Real, Double };
 
 constexpr size_t StoredSize(TStored stored) {
   switch (stored) {
@@ -29,6 +29,8 @@ constexpr size_t StoredSize(TStored stored) {
       return 4;
     case TStored::Real:
       return kExtendedSize;
+    case TStored::Double:
+      return 8;
     case TStored::Padding:
       break;
   }
@@ -44,6 +46,12 @@ constexpr TStored NaturalStored() {
   if constexpr (std::is_same_v<T, float>) return TStored::Single;
   if constexpr (std::is_same_v<T, double>) return TStored::Real;
   return TStored::Padding;
+}
+
+// A member of the type whose natural form is `natural` can be stored as `stored`: as that form, or a
+// double as a 64-bit real too.
+constexpr bool StoredFits(TStored stored, TStored natural) {
+  return stored == natural || (natural == TStored::Real && stored == TStored::Double);
 }
 
 // What the loader knows besides the record: the state the game was saved in and how many platforms
@@ -79,6 +87,10 @@ class TChecker {
   void Range(int64_t value, int64_t low, int64_t high, const char* what) {
     Require(value >= low && value <= high, what, " is out of range");
   }
+  // A real low..high, finite, without tolerance.
+  void Within(double value, double low, double high, const char* what) {
+    Require(std::isfinite(value) && value >= low && value <= high, what, " is out of range");
+  }
 
  private:
   std::string& FFault;
@@ -87,9 +99,9 @@ class TChecker {
 
 // ---- Checks ------------------------------------------------------------------------------------
 
-// Range: a whole number low..high. Reach: a finite real low..high (TChecker::Between). Exactly: a
-// finite real equal to Low.
-enum class TTest : uint8_t { None, Range, Reach, Exactly };
+// Range: a whole number low..high. Reach: a finite real low..high (TChecker::Between). Within: the
+// same without tolerance. Exactly: a finite real equal to Low. Bit: a stored flag that is 0 or 1.
+enum class TTest : uint8_t { None, Range, Reach, Within, Exactly, Bit };
 
 struct TBounds {
   double Low = 0, High = 0;
@@ -108,9 +120,13 @@ constexpr TLimit Range(double low, double high, const char* what) {
 constexpr TLimit Reach(double low, double high, const char* what) {
   return {TTest::Reach, {low, high}, what};
 }
+constexpr TLimit Within(double low, double high, const char* what) {
+  return {TTest::Within, {low, high}, what};
+}
 constexpr TLimit Exactly(double value, const char* what) {
   return {TTest::Exactly, {value, value}, what};
 }
+inline constexpr TLimit kBit = {TTest::Bit, {0, 1}, "a flag"};
 
 // A check whose bounds the load sets (the state, the record's other fields, the platforms); no
 // bounds for a value the check leaves alone.
@@ -251,8 +267,16 @@ struct TFields {
     return MemberField<TLive, Live, Saved>(TStored::Int, at, check);
   }
   template <auto Saved, auto Live = nullptr>
+  static constexpr TEntry Single(size_t at, TCheck<TSaved> check = {}) {
+    return MemberField<TLive, Live, Saved>(TStored::Single, at, check);
+  }
+  template <auto Saved, auto Live = nullptr>
   static constexpr TEntry Real(size_t at, TCheck<TSaved> check = {}) {
     return MemberField<TLive, Live, Saved>(TStored::Real, at, check);
+  }
+  template <auto Saved, auto Live = nullptr>
+  static constexpr TEntry Double(size_t at, TCheck<TSaved> check = {}) {
+    return MemberField<TLive, Live, Saved>(TStored::Double, at, check);
   }
   template <TStored Stored, auto... Path>
   static constexpr TEntry Part(size_t at, TCheck<TSaved> check = {}) {
@@ -297,7 +321,8 @@ constexpr TLayoutCheck FindLayoutFault(const TField<TSaved, TLive> (&fields)[N],
   uint8_t covered[kLongest] = {};
   if (recordSize > kLongest) return {TLayoutFault::PastEnd, kLongest};
   for (const auto& field : fields) {
-    if (field.Get != nullptr && field.Stored != field.Natural) return {TLayoutFault::WrongType, field.At};
+    if (field.Get != nullptr && !StoredFits(field.Stored, field.Natural))
+      return {TLayoutFault::WrongType, field.At};
     if (field.Count > 1 && field.Stride < field.Size) return {TLayoutFault::NoStride, field.At};
     for (size_t i = 0; i < field.Count; ++i)
       for (size_t b = 0; b < field.Size; ++b) {
@@ -313,7 +338,7 @@ constexpr TLayoutCheck FindLayoutFault(const TField<TSaved, TLive> (&fields)[N],
 
 // ---- Walks -------------------------------------------------------------------------------------
 
-// The value stored at `at` of a record.
+// The value stored at `at` of a record; a flag's byte as it is.
 double ReadStored(const uint8_t* at, TStored stored);
 // Stores `value` at `at`; padding writes nothing.
 void WriteStored(uint8_t* at, TStored stored, double value);
@@ -335,9 +360,10 @@ void DecodeFields(const TField<TSaved, TLive> (&fields)[N], const uint8_t* recor
         field.Set(saved, i, ReadStored(record + field.At + i * field.Stride, field.Stored));
 }
 
+// The checks on the values as stored in `record` (a flag's byte as it is), `saved` the record read.
 template <class TSaved, class TLive, size_t N>
-void CheckFields(const TField<TSaved, TLive> (&fields)[N], const TLoad& load, const TSaved& saved,
-                 TChecker& check) {
+void CheckFields(const TField<TSaved, TLive> (&fields)[N], const TLoad& load, const uint8_t* record,
+                 const TSaved& saved, TChecker& check) {
   for (const auto& field : fields) {
     const TLimit& limit = field.Check.Limit;
     if (limit.Test == TTest::None) continue;
@@ -345,7 +371,7 @@ void CheckFields(const TField<TSaved, TLive> (&fields)[N], const TLoad& load, co
       const std::optional<TBounds> bounds =
           field.Check.Bounds != nullptr ? field.Check.Bounds(load, saved, i) : limit.Bounds;
       if (!bounds) continue;
-      const double value = field.Get(saved, i);
+      const double value = ReadStored(record + field.At + i * field.Stride, field.Stored);
       switch (limit.Test) {
         case TTest::Range:
           check.Range(static_cast<int64_t>(value), static_cast<int64_t>(bounds->Low),
@@ -354,8 +380,14 @@ void CheckFields(const TField<TSaved, TLive> (&fields)[N], const TLoad& load, co
         case TTest::Reach:
           check.Between(value, bounds->Low, bounds->High, limit.What);
           break;
+        case TTest::Within:
+          check.Within(value, bounds->Low, bounds->High, limit.What);
+          break;
         case TTest::Exactly:
           check.Exactly(value, bounds->Low, limit.What);
+          break;
+        case TTest::Bit:
+          check.Require(value == 0 || value == 1, limit.What, " is neither 0 nor 1");
           break;
         case TTest::None:
           break;

@@ -15,6 +15,7 @@
 #include "game/Limits.h"
 #include "game/Resources.h"
 #include "game/SavedGameFields.h"
+#include "game/SceneFields.h"
 #include "game/Units.h"
 #include "platform/Platform.h"
 
@@ -138,7 +139,7 @@ void DecodeRecords(const TField<TSaved, TLive> (&fields)[N], size_t recordSize,
   records.resize(bytes.size() / recordSize);
   for (size_t i = 0; i < records.size(); ++i) {
     DecodeFields(fields, bytes.data() + i * recordSize, records[i]);
-    CheckFields(fields, load, records[i], check);
+    CheckFields(fields, load, bytes.data() + i * recordSize, records[i], check);
   }
 }
 
@@ -244,9 +245,7 @@ void ApplyGameRecord(TGame& game, const TSavedGame& saved) {
 void ApplyClouds(TGame& game, const TSceneRecord& scene) {
   for (const TSceneCloud& saved : scene.Clouds) {
     TCloud& cloud = game.FClouds.emplace_back();
-    cloud.Direction = saved.Direction;
-    cloud.Speed = saved.Speed;
-    cloud.Picture = saved.Picture;
+    ApplyFields(kSceneCloudFields, saved, cloud);
     cloud.Sprite = NewGameSprite();
     iSpriteScaleSet(cloud.Sprite, Vector2(15, 5));
     iSpriteTextureSet(cloud.Sprite, game.FCloudTextures[cloud.Picture]);
@@ -281,8 +280,7 @@ void RestDiamond(TBonus& bonus) {
 
 // The animation picture and clock, the dip, the sparkle and the picture's place as they were.
 void ApplyBonusScene(TBonus& bonus, const TSceneBonus& saved) {
-  bonus.FSparkle = saved.Sparkle;
-  bonus.FCarried = saved.Carried;
+  ApplyFields(kSceneBonusFields, saved, bonus);
   auto animate = [&](auto& kind) {
     if (saved.Frame == 0) return;
     SwitchPicture(kind.FSprite, kind.FFrames[kind.FFrame], kind.FFrames[saved.Frame]);
@@ -351,19 +349,9 @@ void ApplyRaven(TGame& game, const TSceneRaven& saved, const TSceneRecord& scene
   raven.FParcelFrame = saved.ParcelFrame;
   raven.FLastTick = static_cast<int32_t>(RestoredTick(saved.TickAge));
   raven.FParcelTick = static_cast<int32_t>(RestoredTick(saved.ParcelTickAge));
-  raven.FX = saved.X;
-  raven.FY = saved.Y;
-  raven.FParcelX = saved.ParcelX;
-  raven.FParcelY = saved.ParcelY;
-  raven.FEndX = saved.EndX;
-  raven.FDropX = saved.DropX;
-  raven.FLanded = saved.Landed;
-  raven.FDropping = saved.Dropping;
-  raven.FIdle = saved.Idle;
-  raven.FPauseTimer = saved.PauseTimer;
+  ApplyFields(kSceneRavenFields, saved, raven);
   // The pass the new raven drew may have put a bonus in its parcel: the saved flags say which is.
   for (size_t i = 0; i < game.FBonuses.size(); ++i) game.FBonuses[i]->FCarried = scene.Bonuses[i].Carried;
-  raven.FCargo = saved.Cargo;
   raven.Place();
   if (saved.Shown)
     iSpriteShow(raven.FSprite);
@@ -385,9 +373,7 @@ void ApplyBalloons(TGame& game, const TSceneRecord& scene) {
                   balloon->FFrames[std::min<int>(saved.Frame, 6)]);
     balloon->FFrame = saved.Frame;
     balloon->FLastTick = static_cast<int32_t>(RestoredTick(saved.TickAge));
-    balloon->FX = saved.X;
-    balloon->FY = saved.Y;
-    balloon->FTaken = saved.Taken;
+    ApplyFields(kSceneBalloonFields, saved, *balloon);
     balloon->PlaceSprite(1);
     if (saved.Shown) iSpriteShow(balloon->FSprite);
     game.FBaloons.push_back(std::move(balloon));
@@ -420,8 +406,7 @@ void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers, const T
     if (scene) {
       const TSceneWalker& more = scene->Walkers[i];
       walker->FLastTick = static_cast<int32_t>(RestoredTick(more.TickAge));
-      walker->FReturnTimer = more.ReturnTimer;
-      walker->FPuffTimer = more.PuffTimer;
+      ApplyFields(kSceneWalkerFields, more, *walker);
       iSpriteScaleSet(walker->FSprite, Vector2(more.Scale, more.Scale));
     }
     walker->Place();
@@ -542,9 +527,9 @@ bool DecodeSavedGame(uint8_t state, const TSavedGameBytes& files, TSavedGame& sa
                 "a level about to start holds objects");
   const TLoad load{state, platformCount};
   DecodeFields(kGameFields, files.Game.data(), saved);
-  CheckFields(kGameFields, load, saved, check);
+  CheckFields(kGameFields, load, files.Game.data(), saved, check);
   DecodeFields(kHeroFields, files.Hero.data(), saved.Hero);
-  CheckFields(kHeroFields, load, saved.Hero, check);
+  CheckFields(kHeroFields, load, files.Hero.data(), saved.Hero, check);
   DecodeRecords(kPlatformFields, kPlatformRecordSize, files.Platforms, load, saved.Platforms, check);
   CheckLayout(saved.Platforms, check);
   DecodeRecords(kBonusFields, kBonusRecordSize, files.Bonuses, load, saved.Bonuses, check);
@@ -603,8 +588,7 @@ void ApplySavedGame(const TSavedGame& saved) {
   if (scene == nullptr) return;
   if (scene->Raven) ApplyRaven(game, *scene->Raven, *scene);
   ApplyBalloons(game, *scene);
-  game.FClockPause = scene->ClockPause;
-  game.FBlink = scene->Blink;
+  ApplyFields(kSceneHeadFields, *scene, game);
   if (game.FBlink > 0) iSpriteColorSet(game.FHero.FSprite, 1, 1, 1, 0.7f);
 }
 

@@ -4,7 +4,8 @@
 // "data\scene.dat" holds them beside the five files, written by the same save and tied to it by a
 // digest of their bytes, so that a restart resumes exactly what was on screen. The file is only a
 // supplement: a missing, damaged or stale one is ignored, and the game resumes from the five files
-// alone, rebuilding what it can from them.
+// alone, rebuilding what it can from them. Its fixed-size parts are described field by field in
+// game/SceneFields.h.
 #pragma once
 
 #include <cstdint>
@@ -114,6 +115,8 @@ struct TSceneRecord {
 // Every sprite of the game in play, in a fixed order: the backgrounds, the status and full-screen
 // pictures, the hero, then the level's objects list by list.
 std::vector<THandle> LevelSprites(const TGame& game);
+// How many sprites LevelSprites gives for the objects a record holds.
+size_t LevelSpriteCount(const TSceneRecord& scene);
 
 // An animation clock as the record keeps it: the ms since `lastTick`, 0..1000 (every animation steps
 // within 250 ms, so a longer age behaves alike), and back, set for the first frame after the resume.

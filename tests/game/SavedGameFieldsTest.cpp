@@ -1,13 +1,18 @@
-// The saved-game records' descriptions walked field by field: every value lands in its own bytes
-// and nowhere else and reads back, every live member a field names is its own, and a description
-// that does not cover its record byte for byte once is refused.
+// The saved-game records' and the scene record's descriptions walked field by field: every value
+// lands in its own bytes and nowhere else and reads back, every live member a field names is its
+// own, a description that does not cover its record byte for byte once is refused, and the scene
+// record's reader holds its parts to their checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "LevelFixture.h"
 #include "game/RecordFields.h"
 #include "game/SavedGameFields.h"
+#include "game/SceneFields.h"
 
 namespace {
 
@@ -25,11 +30,20 @@ double Probe(TStored stored, size_t n) {
     case TStored::Single:
       return 3.25 + 0.5 * static_cast<double>(n % 64);
     case TStored::Real:
+    case TStored::Double:
       return -1234.5625 - static_cast<double>(n);
     case TStored::Padding:
       break;
   }
   return 0;
+}
+
+// A probe value for the i-th value of a field that differs from what a new plain record holds.
+template <class TSaved, class TLive>
+double ProbeFor(const TField<TSaved, TLive>& field, size_t i, size_t n) {
+  const double probe = Probe(field.Stored, n);
+  if (probe != field.Get(TSaved{}, i)) return probe;
+  return field.Stored == TStored::Flag ? 0 : probe + 1;
 }
 
 template <class TSaved, class TLive, size_t N>
@@ -49,7 +63,7 @@ void ExpectEveryValueInItsOwnBytes(const TField<TSaved, TLive> (&fields)[N], siz
     for (size_t i = 0; i < field.Count; ++i) {
       const size_t from = field.At + i * field.Stride, to = from + field.Size;
       SCOPED_TRACE(testing::Message() << "the field at " << field.At << ", value " << i);
-      const double value = Probe(field.Stored, i);
+      const double value = ProbeFor(field, i, i);
       TSaved saved{};
       field.Set(saved, i, value);
       const TBytes bytes = Encode(fields, size, saved);
@@ -88,6 +102,94 @@ TEST(SavedGameFieldsTest, EveryValueLandsInItsOwnBytesAndReadsBack) {
   {
     SCOPED_TRACE("enemies.dat");
     ExpectEveryValueInItsOwnBytes(kWalkerFields, kWalkerRecordSize);
+  }
+  {
+    SCOPED_TRACE("scene.dat");
+    ExpectEveryValueInItsOwnBytes(kSceneHeadFields, kSceneHeadSize);
+    ExpectEveryValueInItsOwnBytes(kSceneBonusFields, kSceneBonusSize);
+    ExpectEveryValueInItsOwnBytes(kSceneRingFields, kSceneRingSize);
+    ExpectEveryValueInItsOwnBytes(kSceneWalkerFields, kSceneWalkerSize);
+    ExpectEveryValueInItsOwnBytes(kSceneCloudFields, kSceneCloudSize);
+    ExpectEveryValueInItsOwnBytes(kSceneRavenFields, kSceneRavenSize);
+    ExpectEveryValueInItsOwnBytes(kSceneBalloonFields, kSceneBalloonSize);
+    ExpectEveryValueInItsOwnBytes(kSceneMenuFields, kSceneMenuSize);
+    ExpectEveryValueInItsOwnBytes(kSceneFigureFields, kSceneFigureSize);
+  }
+}
+
+// ---- The scene record's reader ------------------------------------------------------------------
+
+void PutDouble(TBytes& bytes, size_t at, double value) {
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+void PutInt(TBytes& bytes, size_t at, int32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+// A level of one platform, one diamond, one walker, a cloud and the raven, and damaged copies of its
+// scene record: each part's checks hold (flags 0 or 1, reals within their bounds without tolerance),
+// and a record ending inside a part or going on past its end is refused.
+TEST(SavedGameFieldsTest, TheSceneRecordIsTakenWholeAndItsPartsChecked) {
+  TSavedGame saved;
+  saved.Platforms.resize(1);
+  saved.Bonuses.resize(1);
+  saved.Bonuses[0].Kind = 1;
+  saved.Walkers.resize(1);
+  TSceneRecord scene;
+  scene.Digest = 0x1234;
+  scene.PlatformKinds = {2};
+  scene.Bonuses.resize(1);
+  scene.Bonuses[0].Frame = 1;
+  scene.Rings.resize(1);
+  scene.Walkers = {TSceneWalker{5, 0.5, -1, 1.5f}};
+  scene.Clouds = {TSceneCloud{1, 1.0, 2, 3, 4, true}};
+  scene.Raven = TSceneRaven{};
+  scene.Layers.resize(LevelSpriteCount(scene));
+  const TBytes good = EncodeScene(scene);
+
+  // Where the parts lie: after the header, the head and each list's length.
+  const size_t bonusAt = 18 + kSceneHeadSize + 2 + 1 + 2;
+  const size_t walkerAt = bonusAt + kSceneBonusSize + 2 + kSceneRingSize + 2;
+  const size_t cloudAt = walkerAt + kSceneWalkerSize + 2;
+  const size_t ravenAt = cloudAt + kSceneCloudSize + 1;
+  const struct {
+    const char* what;
+    void (*damage)(TBytes&, size_t bonus, size_t walker, size_t cloud, size_t raven);
+    const char* fault;  // "" for a record taken
+  } cases[] = {
+      {"as written", [](TBytes&, size_t, size_t, size_t, size_t) {}, ""},
+      {"a bonus carried by flag 2", [](TBytes& b, size_t at, size_t, size_t, size_t) { b[at + 13] = 2; },
+       "data\\scene.dat: a flag is neither 0 nor 1"},
+      {"a cloud's speed just past 1",
+       [](TBytes& b, size_t, size_t, size_t at, size_t) { PutDouble(b, at + 1, std::nextafter(1.0, 2.0)); },
+       "data\\scene.dat: a cloud's speed is out of range"},
+      {"a walker's tick age 1001", [](TBytes& b, size_t, size_t at, size_t, size_t) { PutInt(b, at, 1001); },
+       "data\\scene.dat: a tick age is out of range"},
+      {"the raven's place NaN",
+       [](TBytes& b, size_t, size_t, size_t, size_t at) { PutDouble(b, at + 9, std::nan("")); },
+       "data\\scene.dat: the raven's place is out of range"},
+      {"ending inside the raven", [](TBytes& b, size_t, size_t, size_t, size_t at) { b.resize(at + 10); },
+       "data\\scene.dat: ends early"},
+      {"a byte more", [](TBytes& b, size_t, size_t, size_t, size_t) { b.push_back(0); },
+       "data\\scene.dat: is longer than its contents"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TBytes bytes = good;
+    c.damage(bytes, bonusAt, walkerAt, cloudAt, ravenAt);
+    TSceneRecord read;
+    std::string fault;
+    const bool taken = DecodeScene(bytes, saved, scene.Digest, read, fault);
+    EXPECT_EQ(taken, *c.fault == 0);
+    EXPECT_EQ(fault, c.fault);
+    if (taken) {
+      EXPECT_EQ(EncodeScene(read), bytes);
+      EXPECT_EQ(read.Walkers[0].PuffTimer, -1);
+      EXPECT_EQ(read.Clouds[0].Picture, 2);
+    } else {
+      EXPECT_TRUE(read.PlatformKinds.empty() && read.Layers.empty()) << "nothing of it is kept";
+    }
   }
 }
 
@@ -190,13 +292,13 @@ void ExpectEachLiveMemberItsOwn(const TField<TSaved, TLive> (&fields)[N], TLive&
     SCOPED_TRACE(testing::Message() << "the field at " << fields[n].At);
     ApplyFields(fields, TSaved{}, live);
     TSaved one{};
-    fields[n].Set(one, 0, Probe(fields[n].Stored, n));
+    fields[n].Set(one, 0, ProbeFor(fields[n], 0, n));
     ApplyFields(fields, one, live);
     TSaved back{};
     CaptureFields(fields, live, back);
     for (size_t m = 0; m < N; ++m) {
       if (fields[m].Get == nullptr) continue;
-      EXPECT_EQ(fields[m].Get(back, 0), m == n ? Probe(fields[m].Stored, m) : 0) << "at " << fields[m].At;
+      EXPECT_EQ(fields[m].Get(back, 0), fields[m].Get(m == n ? one : TSaved{}, 0)) << "at " << fields[m].At;
     }
   }
 }
@@ -212,6 +314,15 @@ TEST_F(SavedGameLiveFieldsTest, EachFieldCopiesItsOwnLiveMember) {
   ExpectEachLiveMemberItsOwn(kBonusFields, static_cast<TBonus&>(diamond));
   TMouse mouse;
   ExpectEachLiveMemberItsOwn(kWalkerFields, static_cast<TEnemy&>(mouse));
+  ExpectEachLiveMemberItsOwn(kSceneHeadFields, *Game);
+  ExpectEachLiveMemberItsOwn(kSceneBonusFields, static_cast<TBonus&>(diamond));
+  ExpectEachLiveMemberItsOwn(kSceneWalkerFields, static_cast<TEnemy&>(mouse));
+  TCloud cloud;
+  ExpectEachLiveMemberItsOwn(kSceneCloudFields, cloud);
+  TRaven raven;
+  ExpectEachLiveMemberItsOwn(kSceneRavenFields, raven);
+  TBaloon balloon;
+  ExpectEachLiveMemberItsOwn(kSceneBalloonFields, balloon);
 }
 
 }  // namespace
