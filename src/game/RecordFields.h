@@ -14,9 +14,9 @@
 
 #include "game/Extended.h"
 
-// How a value is stored: a byte; a flag (written 0 or 1, any byte but 0 reads as set); a 32-bit
-// integer or real, little-endian; a 10-byte extended real (game/Extended.h); a 64-bit real,
-// little-endian. Padding is written as zeros and never read.
+// How a value is stored: a byte; a flag (written 0 or 1; any byte but 0 reads as set, and the check
+// kBit takes only 0 or 1); a 32-bit integer or real, little-endian; a 10-byte extended real
+// (game/Extended.h); a 64-bit real, little-endian. Padding is written as zeros and never read.
 enum class TStored : uint8_t { Padding, Byte, Flag, Int, Single, Real, Double };
 
 constexpr size_t StoredSize(TStored stored) {

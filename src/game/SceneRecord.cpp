@@ -1,7 +1,7 @@
 #include "game/SceneRecord.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
 #include "core/FormServices.h"
 #include "core/Globals.h"
@@ -18,6 +18,7 @@ constexpr char kMagic[4] = {'T', 'W', 'S', 'C'};
 constexpr uint16_t kVersion = 1;
 // A frame at 75 frames a second, in ms.
 constexpr uint32_t kFrameMs = 13;
+
 class TWriter {
  public:
   void Byte(uint8_t v) { FBytes.push_back(v); }
