@@ -3,8 +3,8 @@
 
 #include "core/FormServices.h"
 #include "game/Game.h"
-#include "game/Limits.h"
-#include "game/Resources.h"
+#include "level/Limits.h"
+#include "level/Resources.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "core/Random.h"
 #include "game/Game.h"
-#include "game/Limits.h"
+#include "level/Limits.h"
 #include "game/SavedGame.h"
 #include "platform/Platform.h"
 

@@ -6,7 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "game/ParticleSetUp.h"
+#include "level/ParticleSetUp.h"
 #include "game/SavedGame.h"
 #include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"

@@ -19,7 +19,7 @@
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
-#include "game/Limits.h"
+#include "level/Limits.h"
 #include "game/SavedGame.h"
 #include "online/ConnThread.h"
 #include "shell/App.h"

@@ -7,7 +7,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "game/Game.h"
-#include "game/Limits.h"
+#include "level/Limits.h"
 #include "game/SavedGame.h"
 #include "menus/ExitMenu.h"
 #include "menus/HelpMenu.h"

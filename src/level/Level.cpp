@@ -1,0 +1,54 @@
+#include "level/Level.h"
+
+namespace {
+
+// The box of `body` with its top raised by `reach` meets `box`.
+template <typename Body>
+bool Meets(const Body& body, const TBox& box, double reach) {
+  TBox raised = body.Box();
+  raised.Top += reach;
+  return BoxesOverlap(box, raised);
+}
+
+}  // namespace
+
+int TLevel::PlatformMet(const TBox& box, double reach) const {
+  for (int p = 0; p < PlatformCount(); ++p)
+    if (Meets(Platform(p), box, reach)) return p;
+  return -1;
+}
+
+TWalkerBody* TLevel::WalkerStruck(const TBox& box) {
+  for (int w = 0; w < WalkerCount(); ++w) {
+    TWalkerBody& walker = Walker(w);
+    if (walker.Strikable() && Meets(walker, box, kStrikeReach)) return &walker;
+  }
+  return nullptr;
+}
+
+int TLevel::BonusMet(const TBox& box, std::optional<TBonusKind> kind, double reach) {
+  for (int b = 0; b < BonusCount(); ++b) {
+    const TBonusBody& bonus = Bonus(b);
+    if (kind && bonus.Kind() != *kind) continue;
+    if (!bonus.FTaken && Meets(bonus, box, reach)) return b;
+  }
+  return -1;
+}
+
+int TLevel::BaloonMet(const TBox& box) {
+  for (int b = 0; b < BaloonCount(); ++b)
+    if (!Baloon(b).FTaken && Meets(Baloon(b), box, 0)) return b;
+  return -1;
+}
+
+bool TLevel::SpecialInPlay() {
+  for (int b = 0; b < BonusCount(); ++b)
+    if (Bonus(b).Kind() != TBonusKind::Diamond && !Bonus(b).FTaken) return true;
+  return false;
+}
+
+int TLevel::FirstBonusOf(TBonusKind kind) {
+  for (int b = 0; b < BonusCount(); ++b)
+    if (Bonus(b).Kind() == kind) return b;
+  return -1;
+}
