@@ -17,16 +17,13 @@ constexpr double kLandInside = 0.3;
 // The platform ahead, on the hero's side across and up-down, inside the search box; -1 for none.
 int FindTarget(const TEnemy& walker, const TLevel& level, double heroX, double heroY) {
   const TBox search{walker.FY + 6, walker.FX - 8, walker.FY - 7, walker.FX + 8};
-  for (int p = 0; p < level.PlatformCount(); ++p) {
-    const TPlatformBody& target = level.Platform(p);
+  return level.PlatformMet(search, 0, [&](const TPlatformBody& target) {
     bool ahead = walker.FFacing == 0 ? walker.FX > target.FX + target.FHalfWidth + kGap
                                      : walker.FX < target.FX - target.FHalfWidth - kGap;
-    if (!ahead || !BoxesOverlap(search, target.Box())) continue;
     bool acrossAsHero = (walker.FX < heroX) == (walker.FX < target.FX);
     bool upDownAsHero = (walker.FY < heroY) == (walker.FY < target.FY);
-    if (acrossAsHero && upDownAsHero) return p;
-  }
-  return -1;
+    return ahead && acrossAsHero && upDownAsHero;
+  });
 }
 
 // The number of points of a flight from height y up to the apex and down to the landing height.

@@ -1,9 +1,8 @@
 #include "game/Game.h"
 
-#include "level/Limits.h"
-
 #include "core/FormServices.h"
 #include "core/Random.h"
+#include "level/Limits.h"
 #include "level/ParticleSetUp.h"
 #include "level/Resources.h"
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // Makes `sprite` anew as a full-screen picture, hidden.
 void RemakeFullScreenPicture(THandle& sprite, const char* picture) {
   if (sprite != 0) iSpriteDestroy(sprite);

@@ -11,8 +11,8 @@
 
 #include "core/GameState.h"
 #include "engine/Engine.h"
-#include "level/Limits.h"
 #include "game/SceneRecord.h"
+#include "level/Limits.h"
 
 constexpr size_t kGameRecordSize = 152;
 constexpr size_t kHeroRecordSize = 96;

@@ -1,9 +1,9 @@
 // The hero's frame: keys, walking, the jump's fixed shape, landing, pick-ups, and losing a life.
 #include "core/GameState.h"
+#include "hero/Hero.h"
 #include "level/Limits.h"
 #include "level/Resources.h"
 #include "level/Units.h"
-#include "hero/Hero.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -1,23 +1,5 @@
 #include "level/Level.h"
 
-namespace {
-
-// The box of `body` with its top raised by `reach` meets `box`.
-template <typename Body>
-bool Meets(const Body& body, const TBox& box, double reach) {
-  TBox raised = body.Box();
-  raised.Top += reach;
-  return BoxesOverlap(box, raised);
-}
-
-}  // namespace
-
-int TLevel::PlatformMet(const TBox& box, double reach) const {
-  for (int p = 0; p < PlatformCount(); ++p)
-    if (Meets(Platform(p), box, reach)) return p;
-  return -1;
-}
-
 TWalkerBody* TLevel::WalkerStruck(const TBox& box) {
   for (int w = 0; w < WalkerCount(); ++w) {
     TWalkerBody& walker = Walker(w);

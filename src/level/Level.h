@@ -122,8 +122,17 @@ class TLevel {
   virtual void EndGame() = 0;
 
   // ---- The searches -----------------------------------------------------------------------------
-  // The first platform in list order whose box, its top raised by `reach`, meets `box`; -1 for none.
-  int PlatformMet(const TBox& box, double reach = 0) const;
+  // The first platform in list order that `accept` takes and whose box, its top raised by `reach`,
+  // meets `box`; -1 for none.
+  template <typename Accept>
+  int PlatformMet(const TBox& box, double reach, Accept accept) const {
+    for (int p = 0; p < PlatformCount(); ++p)
+      if (accept(Platform(p)) && Meets(Platform(p), box, reach)) return p;
+    return -1;
+  }
+  int PlatformMet(const TBox& box, double reach = 0) const {
+    return PlatformMet(box, reach, [](const TPlatformBody&) { return true; });
+  }
   bool HitsPlatform(const TBox& box) const { return PlatformMet(box) >= 0; }
   // A platform top within kGroundReach under the box.
   bool OnGround(const TBox& box) const { return PlatformMet(box, kGroundReach) >= 0; }
@@ -138,4 +147,13 @@ class TLevel {
   bool SpecialInPlay();
   // The first bonus of a kind; -1 for none.
   int FirstBonusOf(TBonusKind kind);
+
+ private:
+  // The box of `body` with its top raised by `reach` meets `box`.
+  template <typename Body>
+  static bool Meets(const Body& body, const TBox& box, double reach) {
+    TBox raised = body.Box();
+    raised.Top += reach;
+    return BoxesOverlap(box, raised);
+  }
 };

@@ -115,9 +115,9 @@ inline constexpr double kWalkerHalfHeight = 0.6;
 inline constexpr double kWalkerHalfWidth = 0.8;
 // A leap climbs to 3 above its target (a little more after the last step of 0.2); the hop over a
 // buried diamond rises 0.4.
-inline constexpr double kWalkerHighest =
-    kHighestPlatformY + 3 + 0.2;
-inline constexpr double kWalkerLowest = kLowestPlatformY + kPlatformHalfHeight + kWalkerHalfHeight + kStandGap;
+inline constexpr double kWalkerHighest = kHighestPlatformY + 3 + 0.2;
+inline constexpr double kWalkerLowest =
+    kLowestPlatformY + kPlatformHalfHeight + kWalkerHalfHeight + kStandGap;
 // A flight's end markers, in place of a point: x 100 after a leap, 101 after a hop.
 inline constexpr double kLeapEndMarker = 100;
 inline constexpr double kHopEndMarker = 101;

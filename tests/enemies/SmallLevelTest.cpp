@@ -129,8 +129,8 @@ class RavenOnSmallLevel : public SmallLevelTest {
     SmallLevelTest::SetUp();
     // A diamond, then the five specials out of play, as a level lists them.
     bonuses_.push_back(std::make_unique<TTestBonus>(TBonusKind::Diamond, 0, 0));
-    for (TBonusKind kind : {TBonusKind::Snow, TBonusKind::LifePlus, TBonusKind::Banana, TBonusKind::Pear,
-                            TBonusKind::Clock}) {
+    for (TBonusKind kind :
+         {TBonusKind::Snow, TBonusKind::LifePlus, TBonusKind::Banana, TBonusKind::Pear, TBonusKind::Clock}) {
       bonuses_.push_back(std::make_unique<TTestBonus>(kind, 100, 100));
       bonuses_.back()->FTaken = true;
     }

@@ -34,8 +34,8 @@ class HeroOnSmallLevel : public SmallLevelTest {
 };
 
 TEST_F(HeroOnSmallLevel, FallsOntoThePlatformUnderHimAndStandsOnIt) {
-  level_.AddPlatform(10, -6);   // off to the side, first in the list
-  level_.AddPlatform(0, -10);   // under him, top -9.5
+  level_.AddPlatform(10, -6);  // off to the side, first in the list
+  level_.AddPlatform(0, -10);  // under him, top -9.5
   hero_->FX = 0;
   hero_->FY = -4;
   Frame();
@@ -144,9 +144,12 @@ TEST_F(HeroOnSmallLevel, WhatHeCollectsIsToldToTheLevel) {
     double freeze, clockPause;
   };
   const Case cases[] = {
-      {TBonusKind::Diamond, 3, 50, 3, -1, 0},         {TBonusKind::Banana, 3, 20, 3, -1, 0},
-      {TBonusKind::Pear, 3, 20, 3, -1, 0},            {TBonusKind::Snow, 3, 0, 3, kFreezeTime, 0},
-      {TBonusKind::Clock, 3, 0, 3, -1, kClockPauseTime}, {TBonusKind::LifePlus, 2, 0, 3, -1, 0},
+      {TBonusKind::Diamond, 3, 50, 3, -1, 0},
+      {TBonusKind::Banana, 3, 20, 3, -1, 0},
+      {TBonusKind::Pear, 3, 20, 3, -1, 0},
+      {TBonusKind::Snow, 3, 0, 3, kFreezeTime, 0},
+      {TBonusKind::Clock, 3, 0, 3, -1, kClockPauseTime},
+      {TBonusKind::LifePlus, 2, 0, 3, -1, 0},
       {TBonusKind::LifePlus, 3, 0, 3, -1, 0},
   };
   for (const Case& c : cases) {
