@@ -136,7 +136,7 @@ class TLevel {
   bool HitsPlatform(const TBox& box) const { return PlatformMet(box) >= 0; }
   // A platform top within kGroundReach under the box.
   bool OnGround(const TBox& box) const { return PlatformMet(box, kGroundReach) >= 0; }
-  // The first strikable walker whose box, raised by kStrikeReach, meets `box`; null for none.
+  // The first strikable walker whose box, its top raised by kStrikeReach, meets `box`; null for none.
   TWalkerBody* WalkerStruck(const TBox& box);
   // The first untaken bonus (of `kind` when one is named) whose box, its top raised by `reach`, meets
   // `box`; -1 for none.
