@@ -3,7 +3,7 @@
 # which the score server shares), game (with hero and enemies), menus, online, promo, shell. A file
 # may include its own floor and those below; src/shell, the application, is the only folder that
 # includes the menus, the game and the promotion screen together, and nothing includes it.
-set(floors engine platform core game menus online promo shell)
+set(floors engine platform core level game menus online promo shell)
 
 # The floor of a path relative to src/ ("menus/ExitMenu.h"); empty for a path outside the floors.
 function(floor_of path out)

@@ -14,9 +14,9 @@
 #include "engine/Paths.h"
 #include "game/Extended.h"
 #include "game/Game.h"
-#include "game/Limits.h"
-#include "game/Resources.h"
-#include "game/Units.h"
+#include "level/Limits.h"
+#include "level/Resources.h"
+#include "level/Units.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -556,7 +556,7 @@ void ApplyBonuses(TGame& game, const std::vector<TSavedBonus>& bonuses, const TS
 void ApplyRaven(TGame& game, const TSceneRaven& saved, const TSceneRecord& scene) {
   game.FRavens.push_back(std::make_unique<TRaven>());
   TRaven& raven = *game.FRavens.back();
-  raven.Init();
+  raven.Init(game);
   SwitchPicture(raven.FSprite, raven.FFlyFrames[raven.FFacing][raven.FFrame],
                 raven.FFlyFrames[saved.Facing][saved.Frame]);
   SwitchPicture(raven.FParcelSprite, raven.FParcelFrames[raven.FParcelFrame],
@@ -639,7 +639,7 @@ void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers, const T
   for (size_t i = 0; i < walkers.size(); ++i) {
     const TSavedWalker& saved = walkers[i];
     std::unique_ptr<TEnemy> walker = NewWalker(saved.Kind);
-    walker->Init();
+    walker->Init(game);
     walker->FX = saved.X;
     walker->FY = saved.Y;
     walker->FGone = saved.Gone;

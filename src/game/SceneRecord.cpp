@@ -8,8 +8,8 @@
 #include "core/Globals.h"
 #include "core/Random.h"
 #include "game/Game.h"
-#include "game/Limits.h"
 #include "game/SavedGame.h"
+#include "level/Limits.h"
 #include "platform/Platform.h"
 
 namespace {

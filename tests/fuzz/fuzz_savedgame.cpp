@@ -109,7 +109,7 @@ void KeepWalkerPictures() {
   kept.push_back(std::make_unique<TMouse>());
   kept.push_back(std::make_unique<TBlue>());
   kept.push_back(std::make_unique<TToothy>());
-  for (auto& walker : kept) walker->Init();
+  for (auto& walker : kept) walker->Init(*Game);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The level's phases: the ship's arrival, the level time by level, balloon levels, time over with
 // lives left and with the last life, level complete.
 #include "LevelFixture.h"
-#include "game/Limits.h"
+#include "level/Limits.h"
 
 namespace {
 

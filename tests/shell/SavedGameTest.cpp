@@ -180,7 +180,7 @@ TEST_F(SavedGameTest, SaveGameWritesAKnownLevelByteForByte) {
   diamond->FTaken = true;
   game.FBonuses.push_back(std::move(diamond));
   auto mouse = std::make_unique<TMouse>();
-  mouse->Init();
+  mouse->Init(*Game);
   mouse->FX = 1;
   mouse->FY = -10;
   mouse->FInFlight = true;
