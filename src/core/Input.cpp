@@ -1,7 +1,7 @@
 #include "core/Input.h"
 
 #include "core/Globals.h"
-#include "core/MikText.h"
+#include "protocol/MikText.h"
 #include "core/Settings.h"
 #include "engine/Engine.h"
 #include "platform/Platform.h"

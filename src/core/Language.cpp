@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/MikText.h"
+#include "protocol/MikText.h"
 #include "core/MoCatalogue.h"
 #include "engine/FileRead.h"
 #include "engine/Paths.h"

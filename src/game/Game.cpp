@@ -6,6 +6,8 @@
 #include "game/ParticleSetUp.h"
 #include "game/Resources.h"
 
+TGame* Game = nullptr;
+
 namespace {
 
 void LoadFrames(TPackBlock* frames, int count, const char* pack) {

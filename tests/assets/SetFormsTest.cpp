@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SetCommon.h"
-#include "core/MikText.h"
+#include "protocol/MikText.h"
 #include "engine/FontFile.h"
 
 namespace {

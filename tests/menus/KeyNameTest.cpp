@@ -1,7 +1,7 @@
 // The key-name table: the 59 named codes, the letters where a Russian keyboard has them.
 #include <gtest/gtest.h>
 
-#include "core/MikText.h"
+#include "protocol/MikText.h"
 #include "menus/KeyName.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MikText.h"
+#include "protocol/MikText.h"
 #include "engine/EngineDebug.h"
 #include "shell/ShellFixture.h"
 

@@ -13,7 +13,7 @@
 
 #include "Postgres.h"
 #include "ServerProcess.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ShellFixture.h"
 #include "core/Globals.h"
 #include "core/Language.h"
-#include "core/MikText.h"
+#include "protocol/MikText.h"
 #include "core/MoCatalogue.h"
 #include "engine/EngineDebug.h"
 #include "shell/GameOptions.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MikText.h"
+#include "protocol/MikText.h"
 #include "core/Random.h"
 
 namespace {
