@@ -20,8 +20,8 @@
 #include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
 #include "online/HttpGet.h"
-#include "protocol/ScoreProtocol.h"
 #include "platform/Platform.h"
+#include "protocol/ScoreProtocol.h"
 
 ConnThrd* ScoreThread = nullptr;
 

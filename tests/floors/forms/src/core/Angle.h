@@ -2,4 +2,5 @@
 #pragma once
 
 #include <menus/Menu.h>
+
 #include <vector>
