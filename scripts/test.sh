@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the format of the changed lines, builds with warnings as errors, runs 200 kill -9 rounds of the crash-safe
-# files check, makes and checks the Debian packages (scripts/package.sh; as root also
+# Installs what is missing, checks the format of the changed lines, builds with warnings as errors,
+# runs 200 kill -9 rounds of the crash-safe files check, makes and checks the Debian packages (scripts/package.sh; as root also
 # scripts/deb-install-check.sh) and runs every test. Then (unless TW_SANITIZE_TESTS=0) it builds a second configuration under
 # the address and undefined-behaviour sanitizers (leak detection on; with clang also the fuzz targets)
 # in build-sanitize/, runs every test again under it and fuzzes each target for 20 s.
