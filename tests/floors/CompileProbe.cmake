@@ -1,6 +1,6 @@
 # Compiles one-line sources against a floor library's include path (INCLUDES, a file of one folder a
-# line): each header of ALLOWED must compile, each of REFUSED must not be found. Shows that the
-# compiler itself holds the floors, not only the floor check.
+# line): each header of ALLOWED must compile, each of REFUSED (a file of SOURCE) must not be found.
+# Shows that the compiler itself holds the floors, not only the floor check.
 cmake_minimum_required(VERSION 3.20)
 file(STRINGS ${INCLUDES} folders)
 set(flags -std=c++20 -fsyntax-only)
@@ -8,6 +8,13 @@ foreach(folder ${folders})
   list(APPEND flags -I${folder})
 endforeach()
 set(failures)
+# A refused header that is not there at all would be refused for nothing.
+foreach(header ${REFUSED})
+  string(REGEX REPLACE "^<(.*)>$" "\\1" path "${header}")
+  if(NOT EXISTS ${SOURCE}/${path})
+    list(APPEND failures "${header} is no file of ${SOURCE}")
+  endif()
+endforeach()
 foreach(kind ALLOWED REFUSED)
   foreach(header ${${kind}})
     string(MAKE_C_IDENTIFIER ${header} stem)
