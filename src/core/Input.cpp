@@ -1,10 +1,10 @@
 #include "core/Input.h"
 
 #include "core/Globals.h"
-#include "core/MikText.h"
 #include "core/Settings.h"
 #include "engine/Engine.h"
 #include "platform/Platform.h"
+#include "protocol/MikText.h"
 
 namespace {
 

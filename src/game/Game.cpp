@@ -6,6 +6,8 @@
 #include "level/ParticleSetUp.h"
 #include "level/Resources.h"
 
+TGame* Game = nullptr;
+
 namespace {
 
 // Every entry of the pack into frames[1..N-1].

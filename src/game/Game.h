@@ -195,3 +195,6 @@ void SendGameSpritesBack();
 // Everything of the game off the screen, clouds and particle effects included: the way back to
 // the menus.
 void HideGameScene();
+
+// The game, made at start-up and kept for the whole run.
+extern TGame* Game;

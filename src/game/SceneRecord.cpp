@@ -184,14 +184,14 @@ uint8_t LastBonusFrame(int32_t code) {
   }
 }
 
-}  // namespace
-
 // LevelSprites' count for the objects a record holds.
 size_t LevelSpriteCount(const TSceneRecord& scene) {
   return 3 + 7 + 3 + scene.PlatformKinds.size() + scene.Bonuses.size() +
          TBonusEmitter::kSpriteCount * scene.Rings.size() + scene.Walkers.size() + scene.Clouds.size() +
          (scene.Raven ? 2 : 0) + scene.Balloons.size();
 }
+
+}  // namespace
 
 std::vector<THandle> LevelSprites(const TGame& game) {
   std::vector<THandle> sprites(std::begin(game.FBackgrounds), std::end(game.FBackgrounds));

@@ -17,6 +17,8 @@
 #include "menus/RecordInputMenu.h"
 #include "menus/RecordsMenu.h"
 
+TExitMenu* ExitMenu = nullptr;
+
 namespace {
 
 struct TLine {

@@ -9,6 +9,8 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 
+THelpMenu* HelpMenu = nullptr;
+
 namespace {
 
 struct THelpItem {

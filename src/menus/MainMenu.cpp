@@ -13,6 +13,8 @@
 #include "menus/RecordsMenu.h"
 #include "platform/Platform.h"
 
+TMainMenu* MainMenu = nullptr;
+
 namespace {
 
 const char* const MainMenuPack = "data\\MainMenu.dat";

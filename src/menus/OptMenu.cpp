@@ -12,6 +12,8 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 
+TOptMenu* OptMenu = nullptr;
+
 namespace {
 
 constexpr float kRowY[6] = {0, 4.5f, 2.5f, 0.5f, -1.4f, -3.2f};  // rows 1..5

@@ -51,3 +51,5 @@ class TOptMenu {
 // The key that the boss-key capture accepts: digits, letters, punctuation and function keys;
 // never Escape or Enter.
 bool IsBossKeyCandidate(int32_t Key);
+
+extern TOptMenu* OptMenu;

@@ -16,6 +16,8 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 
+TRecordInputMenu* RecordInputMenu = nullptr;
+
 namespace {
 
 struct TText {

@@ -15,6 +15,8 @@
 #include "menus/MenuText.h"
 #include "platform/Platform.h"
 
+TRecordsMenu* RecordsMenu = nullptr;
+
 namespace {
 
 struct TRecordsItem {

@@ -20,8 +20,10 @@
 #include "menus/ExitMenu.h"
 #include "menus/MainMenu.h"
 #include "online/HttpGet.h"
-#include "online/protocol/ScoreProtocol.h"
 #include "platform/Platform.h"
+#include "protocol/ScoreProtocol.h"
+
+ConnThrd* ScoreThread = nullptr;
 
 // What the game thread and the score thread share. The thread only reads the request and writes
 // the atomics; everything else belongs to the game thread.

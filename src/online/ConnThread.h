@@ -45,3 +45,6 @@ void RunScoreOutcome();
 // At the program's end: tells every exchange still running to stop and waits for them at most `bound`.
 // Returns true when all have ended.
 bool StopScoreExchanges(std::chrono::milliseconds bound);
+
+// The score exchange of the moment, made at start-up and again for each retry.
+extern ConnThrd* ScoreThread;

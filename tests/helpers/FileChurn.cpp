@@ -257,8 +257,8 @@ int Write(const fs::path& dir) {
     std::remove(ResolveUserPath("data\\boss.dat").c_str());
     const TSavedGame saved = SavedGameOfRound(n);
     for (const TSavedFile& file : kSavedFiles) {
-      const std::vector<uint8_t> bytes = file.Bytes(saved);
-      WriteFileAtomic(ResolveUserPath(file.Name), bytes.data(), bytes.size());
+      const std::vector<uint8_t> content = file.Bytes(saved);
+      WriteFileAtomic(ResolveUserPath(file.Name), content.data(), content.size());
     }
     RestartRecord = RestartOfRound(n);
     SaveRestartRecord();
