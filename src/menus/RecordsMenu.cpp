@@ -124,13 +124,13 @@ void CloseRecords() {
   iPrintsHide();
   RecordsMenu->Hide();
   MainMenu->Show();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
 }
 
 void AskClearRecords() {
   iPrintsHide();
   RecordsMenu->Hide();
-  GameState = gsClearRecordsQuestion;
+  SetGameState(gsClearRecordsQuestion);
   ExitMenu->FSelected = 2;
   ExitMenu->Show();
 }
@@ -156,6 +156,6 @@ void ClearRecords() {
   SaveRecords();
   iPrintsHide();
   ExitMenu->Hide();
-  GameState = gsRecords;
+  SetGameState(gsRecords);
   RecordsMenu->Show();
 }

@@ -22,6 +22,7 @@
 #include "online/ConnThread.h"
 #include "platform/Platform.h"
 #include "promo/Share.h"
+#include "shell/Dispatch.h"
 
 namespace {
 
@@ -60,9 +61,11 @@ void TMainForm::FormCreate() {
   ReadStartupFiles();  // the files it defaults are written once the first picture shows
   MainMenu = new TMainMenu;
   CreateMenus();
+  RegisterMenuScreens();
+  RegisterShellScreens();
   Game = new TGame;
   if (!RestartRecord.Restarted) {
-    GameState = gsMainMenu;
+    SetGameState(gsMainMenu);
     return;
   }
   FWaitingForActivation = !RestartRecord.VisibleStart;
