@@ -49,10 +49,6 @@ bool PointerPosition(double& x, double& y) {
   return true;
 }
 
-bool EditsText(uint8_t state) {
-  return state == gsOptionsCountry || state == gsNameEntryName || state == gsNameEntryCountry;
-}
-
 std::string TypedText() {
   return MikFromTyped(iTextTyped());
 }

@@ -116,7 +116,7 @@ bool TGame::RunTimeOver() {
   if (GetLives() - 1 > 0) {
     // The level start raises the number again, so the same level is built anew.
     ClearLevel();
-    GameState = gsLevelStart;
+    SetGameState(gsLevelStart);
     SetLevel(GetLevel() - 1);
     SetLives(GetLives() - 1);
     return true;
@@ -138,7 +138,7 @@ bool TGame::RunLevelDone() {
   iSpriteShow(LoadingSprite);
   iSpriteHide(FLevelCompleteSprite);
   ClearLevel();
-  GameState = gsLevelStart;
+  SetGameState(gsLevelStart);
   return true;
 }
 

@@ -206,12 +206,6 @@ class TChecker {
   bool FOk = true;
 };
 
-// States whose name entry or score question needs the row the new score takes.
-bool NeedsRecordRow(uint8_t state) {
-  return state == gsNameEntry || state == gsNameEntryName || state == gsNameEntryCountry ||
-         state == gsSendQuestion || state == gsSendFailed;
-}
-
 void ReadGameRecord(const uint8_t* bytes, uint8_t state, TSavedGame& saved, TChecker& check) {
   TRecordReader r(bytes);
   saved.Level = r.Int(0);

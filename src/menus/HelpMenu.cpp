@@ -71,7 +71,7 @@ void THelpMenu::Close() {
   iSpriteHide(FBackground);
   for (THandle page : FPages) iSpriteHide(page);
   MainMenu->Show();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
 }
 
 void THelpMenu::HideAll() {

@@ -126,13 +126,13 @@ void CloseRecords() {
   iPrintsHide();
   RecordsMenu->Hide();
   MainMenu->Show();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
 }
 
 void AskClearRecords() {
   iPrintsHide();
   RecordsMenu->Hide();
-  GameState = gsClearRecordsQuestion;
+  SetGameState(gsClearRecordsQuestion);
   ExitMenu->FSelected = 2;
   ExitMenu->Show();
 }
@@ -158,6 +158,6 @@ void ClearRecords() {
   SaveRecords();
   iPrintsHide();
   ExitMenu->Hide();
-  GameState = gsRecords;
+  SetGameState(gsRecords);
   RecordsMenu->Show();
 }

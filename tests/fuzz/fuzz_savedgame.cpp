@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int n = 0; n < 5; ++n) files[n] = parts.Next(n == 4);
 
   // The level stands empty at the main menu, as a new process has it before its start-up files.
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   MenuScene = 1;
   RestartRecord = TRestartRecord{};
   bool shapeOk = true;

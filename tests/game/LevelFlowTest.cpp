@@ -218,10 +218,10 @@ TEST_F(LevelFlowTest, PauseFreezesTheLevel) {
   StartLevelWithDiamonds(1);
   PlayArrival();
   double timeLeft = Game->FTimeLeft;
-  GameState = gsPaused;
+  SetGameState(gsPaused);
   Frames(100);
   EXPECT_EQ(Game->FTimeLeft, timeLeft);
-  GameState = gsPlaying;
+  SetGameState(gsPlaying);
   Frames(1);
   EXPECT_LT(Game->FTimeLeft, timeLeft);
 }

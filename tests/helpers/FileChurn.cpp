@@ -352,7 +352,7 @@ int Check(const fs::path& dir, const fs::path& last) {
   // The main window reads the saved game a restart record names, as at a real start.
   static TMainForm* form = new TMainForm;
   (void)form;
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   RestartRecord = TRestartRecord{};
   LoadStartupFiles();
   TSavedGame saved;
