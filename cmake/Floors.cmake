@@ -18,9 +18,6 @@ set(TW_FLOORS
     promo:online
     shell:promo)
 
-# Floors built as one library (named after the first) and allowed to include each other: none now.
-set(TW_FLOORS_TOGETHER)
-
 # TW_FLOOR_NAMES: the floors in order; TW_FLOOR_ON_<floor>: the floors it stands on directly.
 set(TW_FLOOR_NAMES)
 foreach(entry ${TW_FLOORS})
@@ -36,30 +33,15 @@ foreach(entry ${TW_FLOORS})
   endif()
 endforeach()
 
-# The library a floor is built into: the first of its group when it is built together with others.
-function(tw_floor_group floor out)
-  set(group ${floor})
-  if(floor IN_LIST TW_FLOORS_TOGETHER)
-    list(GET TW_FLOORS_TOGETHER 0 group)
-  endif()
-  set(${out} ${group} PARENT_SCOPE)
-endfunction()
-
-# Every floor a floor may include: itself, its group, and all they stand on, directly or not.
+# Every floor a floor may include: itself and all it stands on, directly or not.
 function(tw_floor_visible floor out)
   set(todo ${floor})
-  if(floor IN_LIST TW_FLOORS_TOGETHER)
-    set(todo ${TW_FLOORS_TOGETHER})
-  endif()
   set(seen)
   while(todo)
     list(POP_FRONT todo next)
     if(NOT next IN_LIST seen)
       list(APPEND seen ${next})
       list(APPEND todo ${TW_FLOOR_ON_${next}})
-      if(next IN_LIST TW_FLOORS_TOGETHER)
-        list(APPEND todo ${TW_FLOORS_TOGETHER})
-      endif()
     endif()
   endwhile()
   set(${out} ${seen} PARENT_SCOPE)

@@ -4,13 +4,8 @@
 # names the way the compiler finds it: a quoted name beside the including file first ("../menus/X.h",
 # "Beside.h"), then under src/ (quoted or <angle-bracketed>); a name that is no file of the tree counts
 # by its first folder ("menus/Gone.h"), and one outside src/ ("../../tools/X.h") is refused too.
-# ALL_APART=ON checks as if no floors were built together (the layout the table aims at), which the
-# test trees under tests/floors use.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/Floors.cmake)
-if(ALL_APART)
-  set(TW_FLOORS_TOGETHER)
-endif()
 
 get_filename_component(src ${ROOT}/src REALPATH)
 
