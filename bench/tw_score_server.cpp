@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

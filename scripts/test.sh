@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs 200 kill -9 rounds of the crash-safe
-# files check, makes and checks the Debian packages (scripts/package.sh; as root also
+# Installs what is missing, checks the format of the changed lines, builds with warnings as errors,
+# runs 200 kill -9 rounds of the crash-safe files check, makes and checks the Debian packages (scripts/package.sh; as root also
 # scripts/deb-install-check.sh) and runs every test. Then (unless TW_SANITIZE_TESTS=0) it builds a second configuration under
 # the address and undefined-behaviour sanitizers (leak detection on; with clang also the fuzz targets)
 # in build-sanitize/, runs every test again under it and fuzzes each target for 20 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The C++ lines changed since the base in .ci/format-base are formatted (scripts/format-check.sh).
+bash scripts/format-check.sh
 # The Windows build and its proof under Wine (scripts/windows-test.sh) run beside the Linux steps,
 # into build-windows/windows-test.log; their outcome is checked before this script ends. TW_WINDOWS_TESTS=0: not run.
 windows_pid=""

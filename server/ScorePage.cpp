@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

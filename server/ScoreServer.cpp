@@ -17,8 +17,8 @@
 
 #include "ScorePage.h"
 #include "SitePages.h"
-#include "core/MikText.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/MikText.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

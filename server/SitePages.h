@@ -9,7 +9,7 @@
 
 #include "PageTexts.h"
 #include "ScoreStore.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 // The screenshots and packages of the pages folder are served under this path.
 inline constexpr std::string_view kStaticPrefix = "/static/";

@@ -1,26 +1,20 @@
 #include "core/GameState.h"
 
-uint8_t GameState = gsNone;
+namespace {
+
+// The byte behind GameState; SetGameState is its one writer.
+uint8_t StateByte = gsNone;
+
+}  // namespace
+
+constinit const uint8_t& GameState = StateByte;
+
+void SetGameState(uint8_t state) {
+  StateByte = state;
+}
+
 uint8_t MenuScene = 0;
 TSettings Settings{};
 TSettings SettingsCopy{};
 TRecordRow Records[10]{};
 TRestartRecord RestartRecord{};
-
-bool IsInGameState(uint8_t state) {
-  switch (state) {
-    case gsPlaying:
-    case gsPaused:
-    case gsQuitQuestion:
-    case gsLevelStart:
-    case gsNameEntry:
-    case gsNameEntryName:
-    case gsNameEntryCountry:
-    case gsSendQuestion:
-    case gsGameOverWait:
-    case gsSendFailed:
-      return true;
-    default:
-      return false;
-  }
-}

@@ -1,7 +1,5 @@
 #include "core/Globals.h"
 
-TGame* Game = nullptr;
-
 THandle Camera = 0;
 THandle BackgroundSprite = 0;
 THandle DecorSprite = 0;
@@ -11,26 +9,9 @@ THandle GameOverSprite = 0;
 THandle LoadingSprite = 0;
 THandle MenuChangeSound = 0;
 
-TMainMenu* MainMenu = nullptr;
-THelpMenu* HelpMenu = nullptr;
-TExitMenu* ExitMenu = nullptr;
-TOptMenu* OptMenu = nullptr;
-TRecordsMenu* RecordsMenu = nullptr;
-TRecordInputMenu* RecordInputMenu = nullptr;
-
-TMenuZorblin* MenuZorblin = nullptr;
-TMenuCangoroo* MenuCangoroo = nullptr;
-TMenuMouse* MenuMouse = nullptr;
-TMenuBlue* MenuBlue = nullptr;
-TMenuToothy* MenuToothy = nullptr;
-std::vector<TMenuRaven*> MenuRavens;
-
 int32_t Song = 0;
 int32_t LastSongOrder = 0;
 int32_t NewRecordRow = 0;
-
-ConnThrd* ScoreThread = nullptr;
-TShareScreen* ShareScreen = nullptr;
 
 uint8_t RestorePending = 0;
 uint8_t SavedMusicOn = 0;

@@ -3,28 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "core/GameState.h"
 #include "engine/Engine.h"
-
-class TGame;
-class TMainMenu;
-class THelpMenu;
-class TExitMenu;
-class TOptMenu;
-class TRecordsMenu;
-class TRecordInputMenu;
-class TMenuZorblin;
-class TMenuCangoroo;
-class TMenuMouse;
-class TMenuBlue;
-class TMenuToothy;
-class TMenuRaven;
-class ConnThrd;
-class TShareScreen;
-
-extern TGame* Game;
 
 extern THandle Camera;
 extern THandle BackgroundSprite;
@@ -37,29 +18,12 @@ extern THandle GameOverSprite;
 extern THandle LoadingSprite;
 extern THandle MenuChangeSound;
 
-extern TMainMenu* MainMenu;
-extern THelpMenu* HelpMenu;
-extern TExitMenu* ExitMenu;
-extern TOptMenu* OptMenu;
-extern TRecordsMenu* RecordsMenu;
-extern TRecordInputMenu* RecordInputMenu;
-
-extern TMenuZorblin* MenuZorblin;
-extern TMenuCangoroo* MenuCangoroo;
-extern TMenuMouse* MenuMouse;
-extern TMenuBlue* MenuBlue;
-extern TMenuToothy* MenuToothy;
-extern std::vector<TMenuRaven*> MenuRavens;
-
 // The music player's song handle (0 = none) and the last pattern order seen for it.
 extern int32_t Song;
 extern int32_t LastSongOrder;
 
 // Row 1..10 that a new high score will take.
 extern int32_t NewRecordRow;
-
-extern ConnThrd* ScoreThread;
-extern TShareScreen* ShareScreen;
 
 // Set by a boss-key minimisation in a window: the music and sound flags to give back afterwards.
 extern uint8_t RestorePending;

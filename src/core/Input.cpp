@@ -1,10 +1,10 @@
 #include "core/Input.h"
 
 #include "core/Globals.h"
-#include "core/MikText.h"
 #include "core/Settings.h"
 #include "engine/Engine.h"
 #include "platform/Platform.h"
+#include "protocol/MikText.h"
 
 namespace {
 
@@ -47,10 +47,6 @@ bool PointerPosition(double& x, double& y) {
   if (!PlatformPointerPosition(x, y)) return false;
   iSpriteLocationSet(CursorSprite, Vector2(static_cast<float>(x), static_cast<float>(y)));
   return true;
-}
-
-bool EditsText(uint8_t state) {
-  return state == gsOptionsCountry || state == gsNameEntryName || state == gsNameEntryCountry;
 }
 
 std::string TypedText() {

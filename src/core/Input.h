@@ -35,10 +35,6 @@ struct TArea {
 // is outside the window or over the bars around the picture: then nothing moves or is selected.
 bool PointerPosition(double& x, double& y);
 
-// True in the states whose text field is being typed into (the options' country, the name entry's
-// name and country): the game has the engine's text input on only then.
-bool EditsText(uint8_t state);
-
 // What the keyboard layout typed this frame, as the MIK bytes a field takes (MikFromTyped).
 std::string TypedText();
 

@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/MikText.h"
 #include "core/MoCatalogue.h"
 #include "engine/FileRead.h"
 #include "engine/Paths.h"
 #include "engine/WideName.h"
+#include "protocol/MikText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/ScoreServer.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 // The online high-score page, on the score server the exchange uses.
 inline std::string OnlineScoresAddress() {

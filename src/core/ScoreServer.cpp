@@ -7,7 +7,7 @@
 #include "core/SimOptions.h"
 #include "engine/FileRead.h"
 #include "engine/Paths.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

@@ -141,7 +141,7 @@ void LoadRestartRecord() {
   if (IsInGameState(record.SavedState) && !(Form() && Form()->ReadGameToResume(record.SavedState))) return;
   RestartRecord = record;
   RestartRecord.SavedMenuScene = record.SavedMenuScene != 0 ? 1 : 0;
-  GameState = RestartRecord.SavedState;
+  SetGameState(RestartRecord.SavedState);
   MenuScene = RestartRecord.SavedMenuScene;
   RestartRecord.Restarted = 1;
 }
@@ -218,28 +218,6 @@ void SaveCountry(const TShortString10& country) {
 void SaveRecords() {
   WriteFileAtomic(ResolveUserPath(RecordsFile), Records, sizeof Records);
   WriteFileAtomic(ResolveUserPath(RecordsBackupFile), Records, sizeof Records);
-}
-
-bool ResumableState(uint8_t state) {
-  switch (state) {
-    case gsMainMenu:
-    case gsOptions:
-    case gsHelp:
-    case gsOptionsCountry:
-    case gsOptionsBossKey:
-    case gsExitQuestion:
-    case gsRecords:
-    case gsClearRecordsQuestion:
-      return true;
-    default:
-      return IsInGameState(state);
-  }
-}
-
-uint8_t StateToResume(uint8_t state) {
-  if (state == gsSending) return gsSendFailed;
-  if (state == gsSent) return gsMainMenu;
-  return state;
 }
 
 void WriteRestartRecord(uint8_t visibleStart) {

@@ -37,14 +37,6 @@ void SaveCountry(const TShortString10& country);
 // Rewrites "data\records.dat" from Records, and its backup of the last good table.
 void SaveRecords();
 
-// What a restart in `state` resumes: the state itself, except that a score exchange cut off by the
-// restart comes back as a failed one, which the player may retry, and the notice that a score was
-// sent (over the menu scene already) as the main menu it was about to give way to.
-uint8_t StateToResume(uint8_t state);
-
-// The states a restart can write: the menu states and the in-game states (whose game it saves).
-bool ResumableState(uint8_t state);
-
 // Writes the saved game when the state to resume is an in-game state, then
 // RestartRecord with VisibleStart := visibleStart, SavedState := StateToResume(GameState),
 // SavedMenuScene := MenuScene to "data\boss.dat". Throws EInOutError when a file cannot be written:

@@ -1,10 +1,10 @@
 #include "enemies/Enemy.h"
 
-#include "game/Game.h"
-#include "game/Limits.h"
-#include "game/ParticleSetUp.h"
-#include "game/Resources.h"
-#include "game/Units.h"
+#include "core/GameState.h"
+#include "level/Limits.h"
+#include "level/ParticleSetUp.h"
+#include "level/Resources.h"
+#include "level/Units.h"
 
 namespace {
 
@@ -17,6 +17,8 @@ constexpr double kReturnTime = 5;
 // How long a walker puffs when it starts to vanish or to come back.
 constexpr double kPuffTime = 0.2;
 constexpr int32_t kBiteDamage = 10;
+// A diamond this far under a walker's feet is walked into.
+constexpr double kBuryReach = 0.1;
 
 void SetScale(THandle sprite, float scale) {
   iSpriteScaleSet(sprite, Vector2(scale, scale));
@@ -108,17 +110,17 @@ void TEnemy::PlaceAs(const TEnemyKindTable& kind) {
   iSpriteLocationSet(FSprite, Vector2(static_cast<float>(FX), static_cast<float>(FY + kind.Lift)));
 }
 
-void TEnemy::UpdateAs(const TEnemyKindTable& kind) {
+void TEnemy::UpdateAs(TLevel& level, const TEnemyKindTable& kind) {
   if (FGone) return;
   if (Busy()) return RunState(kind);
-  if (Patrol()) return;
+  if (Patrol(level)) return;
   if (TickPassed(FLastTick, kPictureMs)) {
     int32_t next = FFrame >= kind.Walk ? 1 : FFrame + 1;
     SwitchTo(FWalkFrames[FFacing][FFrame], FWalkFrames[FFacing][next]);
     FFrame = next;
   }
-  if (Bite()) return;
-  Bury();
+  if (Bite(level)) return;
+  Bury(level);
 }
 
 // Exactly one state step, tested in this order.
@@ -130,8 +132,8 @@ void TEnemy::RunState(const TEnemyKindTable& kind) {
   Fade(kind);
 }
 
-bool TEnemy::Patrol() {
-  const TPlatform& home = *Game->FPlatforms[FHome];
+bool TEnemy::Patrol(TLevel& level) {
+  const TPlatformBody& home = level.Platform(FHome);
   bool right = FFacing == 1;
   bool inside =
       right ? FX < home.FX + home.FHalfWidth - kEdgeMargin : FX > home.FX - home.FHalfWidth + kEdgeMargin;
@@ -139,7 +141,7 @@ bool TEnemy::Patrol() {
     FX += right ? kWalkStep : -kWalkStep;
     return false;
   }
-  FJumpStart = PlanJump();
+  FJumpStart = PlanJump(level);
   if (FJumpStart) {
     SwitchTo(FWalkFrames[FFacing][FFrame], FJumpFrames[FFacing][1]);
   } else {
@@ -153,12 +155,11 @@ bool TEnemy::Patrol() {
 
 // A walker bites whenever it touches the hero on the ground, also while he blinks or dies: his
 // Hit leaves him alone then, but the bite plays. Never during an arrival.
-bool TEnemy::Bite() {
-  const TGame& game = *Game;
-  THero& hero = Game->FHero;
-  if (game.FIntro || game.FIntroRequest || hero.FRising || hero.FFalling) return false;
+bool TEnemy::Bite(TLevel& level) {
+  THeroBody& hero = level.Hero();
+  if (level.Arriving() || hero.InAir()) return false;
   if (!BoxesOverlap(Box(), hero.Box())) return false;
-  hero.Hit(kBiteDamage);
+  hero.Hit(level, kBiteDamage);
   SwitchTo(FWalkFrames[FFacing][FFrame], FAttackFrames[FFacing][1]);
   FAttacking = true;
   FFrame = 1;
@@ -166,22 +167,14 @@ bool TEnemy::Bite() {
 }
 
 // The first untaken diamond the walker walks into sinks into its platform for a while.
-void TEnemy::Bury() {
-  for (const auto& bonus : Game->FBonuses) {
-    if (bonus->Kind() != TBonusKind::Diamond || bonus->FTaken) continue;
-    TBox box = bonus->Box();
-    box.Top += 0.1;
-    if (!BoxesOverlap(box, Box())) continue;
-    Hop();
-    SwitchTo(FWalkFrames[FFacing][FFrame], FJumpFrames[FFacing][1]);
-    FFrame = 1;
-    FJumpStart = true;
-    auto& diamond = static_cast<TDiamond&>(*bonus);
-    diamond.FBuried = 3;
-    diamond.FRise = -20;
-    diamond.FTaken = true;
-    return;
-  }
+void TEnemy::Bury(TLevel& level) {
+  int diamond = level.BonusMet(Box(), TBonusKind::Diamond, kBuryReach);
+  if (diamond < 0) return;
+  Hop();
+  SwitchTo(FWalkFrames[FFacing][FFrame], FJumpFrames[FFacing][1]);
+  FFrame = 1;
+  FJumpStart = true;
+  level.Bonus(diamond).Bury();
 }
 
 // One jump picture per update, no timer.
@@ -283,6 +276,11 @@ void TEnemy::HitAs() {
   FFading = true;
   FFadeOut = true;
   StartPuff();
+}
+
+void TEnemy::Strike() {
+  Hit();
+  PlaySoundNow(FDieSound);
 }
 
 void TEnemy::StartPuff() {

@@ -7,7 +7,8 @@
 
 #include "core/Packs.h"
 #include "engine/Engine.h"
-#include "hero/Box.h"
+#include "level/Box.h"
+#include "level/Level.h"
 
 enum class TEnemyKind : uint8_t { Cangoroo, Mouse, Blue, Toothy };
 
@@ -22,13 +23,32 @@ struct TEnemyKindTable {
   double Lift;
 };
 
-const TEnemyKindTable& EnemyKindTable(TEnemyKind kind);
+// Name, base id, walk, bite, bite shown, fade, last take-off frame, scale, take-off scale,
+// bite scale, lift.
+inline constexpr TEnemyKindTable kCangorooKind{"Cangoroo", 1000500, 6, 6, 5, 5, 3, 3.2f, 3.75f, 3.75f, 1.1};
+inline constexpr TEnemyKindTable kMouseKind{"Mouse", 1000600, 4, 5, 5, 10, 5, 3.2f, 0, 3.75f, 1.0};
+inline constexpr TEnemyKindTable kBlueKind{"Blue", 1000700, 5, 6, 6, 7, 3, 3.2f, 0, 0, 0.5};
+inline constexpr TEnemyKindTable kToothyKind{"Toothy", 1000800, 4, 5, 5, 6, 5, 2.5f, 3.2f, 3.2f, 1.0};
+
+constexpr const TEnemyKindTable& EnemyKindTable(TEnemyKind kind) {
+  switch (kind) {
+    case TEnemyKind::Cangoroo:
+      return kCangorooKind;
+    case TEnemyKind::Mouse:
+      return kMouseKind;
+    case TEnemyKind::Blue:
+      return kBlueKind;
+    case TEnemyKind::Toothy:
+      break;
+  }
+  return kToothyKind;
+}
 
 struct TPathPoint {
   double X = 0, Y = 0;
 };
 
-class TEnemy {
+class TEnemy : public TWalkerBody {
  public:
   // A flight never holds more points than this, its end marker included.
   static constexpr int kPathCapacity = 100;
@@ -39,21 +59,25 @@ class TEnemy {
   TEnemy() = default;
   TEnemy(const TEnemy&) = delete;
   TEnemy& operator=(const TEnemy&) = delete;
-  virtual ~TEnemy();
+  ~TEnemy() override;
 
-  virtual void Init() = 0;
-  virtual void Update() = 0;
+  // Makes its pictures from the level's frame blocks of its kind.
+  virtual void Init(const TLevel& level) = 0;
+  virtual void Update(TLevel& level) = 0;
   virtual void Place() = 0;
   virtual void Hit() = 0;
   virtual TEnemyKind Kind() const = 0;
 
   // At a patrol edge: plans a flight to a platform toward the hero; false when there is none.
-  bool PlanJump();
+  bool PlanJump(TLevel& level);
   // The little jump in place of a walker burying a diamond.
   void Hop();
   // One frame of a vanished walker: the return timer runs down and the walker starts to come back.
   void CountDownReturn();
-  TBox Box() const { return BoxAround(FX, FY, FHalfHeight, FHalfWidth); }
+  TBox Box() const override { return BoxAround(FX, FY, FHalfHeight, FHalfWidth); }
+  bool Strikable() const override { return !(FGone || FFading || FInFlight || FJumpStart || FLanding); }
+  // The missile's strike: the hit and the walker's cry.
+  void Strike() override;
   bool Busy() const { return FJumpStart || FInFlight || FLanding || FFading || FAttacking; }
   // The picture and size of its state, facing and frame: a walker brought back by a restart shows
   // the pose it was saved in.
@@ -87,7 +111,7 @@ class TEnemy {
  protected:
   // The shared behaviour, run by each kind with its own table.
   void InitAs(const TEnemyKindTable& kind, const TPackBlock* blocks);
-  void UpdateAs(const TEnemyKindTable& kind);
+  void UpdateAs(TLevel& level, const TEnemyKindTable& kind);
   void PlaceAs(const TEnemyKindTable& kind);
   void HitAs();
 
@@ -97,9 +121,9 @@ class TEnemy {
   void SwitchTo(THandle from, THandle to);
   void RunState(const TEnemyKindTable& kind);
   // Walks on toward the edge or, at it, jumps or turns; true when a jump was planned.
-  bool Patrol();
-  bool Bite();
-  void Bury();
+  bool Patrol(TLevel& level);
+  bool Bite(TLevel& level);
+  void Bury(TLevel& level);
   void TakeOff(const TEnemyKindTable& kind);
   void Fly();
   void Land(const TEnemyKindTable& kind);
@@ -111,11 +135,17 @@ class TEnemy {
   void StartPuff();
 };
 
+// The frame blocks of a kind's pack: its walk, jump, bite and fade pictures, each set for both facings.
+constexpr int WalkerBlockCount(TEnemyKind kind) {
+  const TEnemyKindTable& table = EnemyKindTable(kind);
+  return 2 * (table.Walk + TEnemy::kJumpFrames + table.Bite + table.Fade);
+}
+
 class TCangoroo : public TEnemy {
  public:
   ~TCangoroo() override = default;
-  void Init() override;
-  void Update() override;
+  void Init(const TLevel& level) override;
+  void Update(TLevel& level) override;
   void Place() override;
   void Hit() override;
   TEnemyKind Kind() const override { return TEnemyKind::Cangoroo; }
@@ -124,8 +154,8 @@ class TCangoroo : public TEnemy {
 class TMouse : public TEnemy {
  public:
   ~TMouse() override = default;
-  void Init() override;
-  void Update() override;
+  void Init(const TLevel& level) override;
+  void Update(TLevel& level) override;
   void Place() override;
   void Hit() override;
   TEnemyKind Kind() const override { return TEnemyKind::Mouse; }
@@ -134,8 +164,8 @@ class TMouse : public TEnemy {
 class TBlue : public TEnemy {
  public:
   ~TBlue() override = default;
-  void Init() override;
-  void Update() override;
+  void Init(const TLevel& level) override;
+  void Update(TLevel& level) override;
   void Place() override;
   void Hit() override;
   TEnemyKind Kind() const override { return TEnemyKind::Blue; }
@@ -144,8 +174,8 @@ class TBlue : public TEnemy {
 class TToothy : public TEnemy {
  public:
   ~TToothy() override = default;
-  void Init() override;
-  void Update() override;
+  void Init(const TLevel& level) override;
+  void Update(TLevel& level) override;
   void Place() override;
   void Hit() override;
   TEnemyKind Kind() const override { return TEnemyKind::Toothy; }

@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "enemies/Enemy.h"
-#include "game/Game.h"
-#include "game/Limits.h"
+#include "level/Limits.h"
 
 namespace {
 
@@ -16,19 +15,15 @@ constexpr double kRise = 0.2;
 constexpr double kLandInside = 0.3;
 
 // The platform ahead, on the hero's side across and up-down, inside the search box; -1 for none.
-int FindTarget(const TEnemy& walker, const THero& hero) {
+int FindTarget(const TEnemy& walker, const TLevel& level, double heroX, double heroY) {
   const TBox search{walker.FY + 6, walker.FX - 8, walker.FY - 7, walker.FX + 8};
-  const auto& platforms = Game->FPlatforms;
-  for (size_t p = 0; p < platforms.size(); ++p) {
-    const TPlatform& target = *platforms[p];
+  return level.PlatformMet(search, 0, [&](const TPlatformBody& target) {
     bool ahead = walker.FFacing == 0 ? walker.FX > target.FX + target.FHalfWidth + kGap
                                      : walker.FX < target.FX - target.FHalfWidth - kGap;
-    if (!ahead || !BoxesOverlap(search, target.Box())) continue;
-    bool acrossAsHero = (walker.FX < hero.FX) == (walker.FX < target.FX);
-    bool upDownAsHero = (walker.FY < hero.FY) == (walker.FY < target.FY);
-    if (acrossAsHero && upDownAsHero) return static_cast<int>(p);
-  }
-  return -1;
+    bool acrossAsHero = (walker.FX < heroX) == (walker.FX < target.FX);
+    bool upDownAsHero = (walker.FY < heroY) == (walker.FY < target.FY);
+    return ahead && acrossAsHero && upDownAsHero;
+  });
 }
 
 // The number of points of a flight from height y up to the apex and down to the landing height.
@@ -41,14 +36,15 @@ int FlightPoints(double y, double apex, double landY) {
 
 }  // namespace
 
-bool TEnemy::PlanJump() {
-  const THero& hero = Game->FHero;
-  bool heroAhead = FFacing == 1 ? hero.FX > FX : hero.FX < FX;
+bool TEnemy::PlanJump(TLevel& level) {
+  const THeroBody& hero = level.Hero();
+  double heroX = hero.X(), heroY = hero.Y();
+  bool heroAhead = FFacing == 1 ? heroX > FX : heroX < FX;
   if (!heroAhead) return false;
-  int targetIndex = FindTarget(*this, hero);
+  int targetIndex = FindTarget(*this, level, heroX, heroY);
   if (targetIndex < 0) return false;
-  const TPlatform& home = *Game->FPlatforms[FHome];
-  const TPlatform& target = *Game->FPlatforms[targetIndex];
+  const TPlatformBody& home = level.Platform(FHome);
+  const TPlatformBody& target = level.Platform(targetIndex);
   double apex = target.FY <= home.FY ? home.FY + 1.5 : target.FY + 3;
   bool forward = target.FX >= FX;
   double landX =

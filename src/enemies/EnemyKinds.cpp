@@ -1,90 +1,64 @@
 // The four walkers: the same behaviour with each kind's pictures, counts, scales and lift.
 #include "enemies/Enemy.h"
-#include "game/Game.h"
 
-namespace {
-
-// Name, base id, walk, bite, bite shown, fade, last take-off frame, scale, take-off scale,
-// bite scale, lift.
-constexpr TEnemyKindTable kCangoroo{"Cangoroo", 1000500, 6, 6, 5, 5, 3, 3.2f, 3.75f, 3.75f, 1.1};
-constexpr TEnemyKindTable kMouse{"Mouse", 1000600, 4, 5, 5, 10, 5, 3.2f, 0, 3.75f, 1.0};
-constexpr TEnemyKindTable kBlue{"Blue", 1000700, 5, 6, 6, 7, 3, 3.2f, 0, 0, 0.5};
-constexpr TEnemyKindTable kToothy{"Toothy", 1000800, 4, 5, 5, 6, 5, 2.5f, 3.2f, 3.2f, 1.0};
-
-}  // namespace
-
-const TEnemyKindTable& EnemyKindTable(TEnemyKind kind) {
-  switch (kind) {
-    case TEnemyKind::Cangoroo:
-      return kCangoroo;
-    case TEnemyKind::Mouse:
-      return kMouse;
-    case TEnemyKind::Blue:
-      return kBlue;
-    case TEnemyKind::Toothy:
-      break;
-  }
-  return kToothy;
+void TCangoroo::Init(const TLevel& level) {
+  InitAs(kCangorooKind, level.FrameBlocks(TFrameTable::Cangoroo));
 }
 
-void TCangoroo::Init() {
-  InitAs(kCangoroo, Game->FCangorooFrames);
-}
-
-void TCangoroo::Update() {
-  UpdateAs(kCangoroo);
+void TCangoroo::Update(TLevel& level) {
+  UpdateAs(level, kCangorooKind);
 }
 
 void TCangoroo::Place() {
-  PlaceAs(kCangoroo);
+  PlaceAs(kCangorooKind);
 }
 
 void TCangoroo::Hit() {
   HitAs();
 }
 
-void TMouse::Init() {
-  InitAs(kMouse, Game->FMouseFrames);
+void TMouse::Init(const TLevel& level) {
+  InitAs(kMouseKind, level.FrameBlocks(TFrameTable::Mouse));
 }
 
-void TMouse::Update() {
-  UpdateAs(kMouse);
+void TMouse::Update(TLevel& level) {
+  UpdateAs(level, kMouseKind);
 }
 
 void TMouse::Place() {
-  PlaceAs(kMouse);
+  PlaceAs(kMouseKind);
 }
 
 void TMouse::Hit() {
   HitAs();
 }
 
-void TBlue::Init() {
-  InitAs(kBlue, Game->FBlueFrames);
+void TBlue::Init(const TLevel& level) {
+  InitAs(kBlueKind, level.FrameBlocks(TFrameTable::Blue));
 }
 
-void TBlue::Update() {
-  UpdateAs(kBlue);
+void TBlue::Update(TLevel& level) {
+  UpdateAs(level, kBlueKind);
 }
 
 void TBlue::Place() {
-  PlaceAs(kBlue);
+  PlaceAs(kBlueKind);
 }
 
 void TBlue::Hit() {
   HitAs();
 }
 
-void TToothy::Init() {
-  InitAs(kToothy, Game->FToothyFrames);
+void TToothy::Init(const TLevel& level) {
+  InitAs(kToothyKind, level.FrameBlocks(TFrameTable::Toothy));
 }
 
-void TToothy::Update() {
-  UpdateAs(kToothy);
+void TToothy::Update(TLevel& level) {
+  UpdateAs(level, kToothyKind);
 }
 
 void TToothy::Place() {
-  PlaceAs(kToothy);
+  PlaceAs(kToothyKind);
 }
 
 void TToothy::Hit() {

@@ -1,8 +1,7 @@
 #include "enemies/Raven.h"
 
 #include "core/Random.h"
-#include "game/Game.h"
-#include "game/Resources.h"
+#include "level/Resources.h"
 
 namespace {
 
@@ -33,7 +32,9 @@ TRaven::~TRaven() {
   iSpriteDestroy(FParcelSprite);
 }
 
-void TRaven::Init() {
+void TRaven::Init(TLevel& level) {
+  const TPackBlock* flyBlocks = level.FrameBlocks(TFrameTable::Raven);
+  const TPackBlock* parcelBlocks = level.FrameBlocks(TFrameTable::Parcel);
   FParcelSprite = NewGameSprite();
   iSpriteScaleSet(FParcelSprite, Vector2(1.6f, 1.6f));
   FSprite = NewGameSprite();
@@ -42,19 +43,19 @@ void TRaven::Init() {
   iSpritePrioritySet(FParcelSprite, 2);
   for (int d = 0; d < 2; ++d)
     for (int f = 1; f <= kWingFrames; ++f)
-      FFlyFrames[d][f] = TextureFromBlock(Game->FRavenFrames[6 * d + f], 1001300 + 6 * d + f - 1);
+      FFlyFrames[d][f] = TextureFromBlock(flyBlocks[6 * d + f], 1001300 + 6 * d + f - 1);
   for (int f = 1; f <= kParcelFrames; ++f)
-    FParcelFrames[f] = TextureFromBlock(Game->FParcelFrames[f], 1001350 + f - 1);
+    FParcelFrames[f] = TextureFromBlock(parcelBlocks[f], 1001350 + f - 1);
   FFrame = 1;
   FFacing = 0;
   iSpriteTextureSwap(FSprite, FFlyFrames[0][1]);
   FParcelFrame = 1;
   iSpriteTextureSwap(FParcelSprite, FParcelFrames[1]);
-  StartPass();
+  StartPass(level);
 }
 
 // The random numbers are drawn in this order, so a seed gives one sky.
-void TRaven::StartPass() {
+void TRaven::StartPass(TLevel& level) {
   FIdle = true;
   THandle shown = FFlyFrames[FFacing][FFrame];
   FFacing = static_cast<uint8_t>(Random(2));
@@ -79,24 +80,19 @@ void TRaven::StartPass() {
   // The parcel hangs behind the raven.
   FParcelX = FFacing == 1 ? FX - 0.3 : FX + 0.3;
   FParcelY = FY - 0.7;
-  ChooseCargo();
+  ChooseCargo(level);
   Place();
   FPauseTimer = FIdle ? -1 : Random(20) / 10.0 + 2;
 }
 
 // Only while no special lies in play: the drawn kind's first bonus, if the list has one.
-void TRaven::ChooseCargo() {
-  auto& bonuses = Game->FBonuses;
-  for (const auto& bonus : bonuses)
-    if (bonus->Kind() != TBonusKind::Diamond && !bonus->FTaken) return;
-  TBonusKind kind = kCargoKinds[Random(5)];
-  for (size_t i = 0; i < bonuses.size(); ++i) {
-    if (bonuses[i]->Kind() != kind) continue;
-    FIdle = false;
-    FCargo = static_cast<int32_t>(i);
-    bonuses[i]->FCarried = true;
-    return;
-  }
+void TRaven::ChooseCargo(TLevel& level) {
+  if (level.SpecialInPlay()) return;
+  int cargo = level.FirstBonusOf(kCargoKinds[Random(5)]);
+  if (cargo < 0) return;
+  FIdle = false;
+  FCargo = cargo;
+  level.Bonus(cargo).FCarried = true;
 }
 
 void TRaven::Place() {
@@ -104,7 +100,7 @@ void TRaven::Place() {
   iSpriteLocationSet(FParcelSprite, Vector2(static_cast<float>(FParcelX), static_cast<float>(FParcelY)));
 }
 
-void TRaven::Fly() {
+void TRaven::Fly(TLevel& level) {
   if (TickPassed(FLastTick, kWingMs)) {
     int32_t next = FFrame >= kWingFrames ? 1 : FFrame + 1;
     SwitchPicture(FSprite, FFlyFrames[FFacing][FFrame], FFlyFrames[FFacing][next]);
@@ -115,15 +111,15 @@ void TRaven::Fly() {
   FParcelX += direction * (FDropping ? kParcelDrift : kSpeed);
   Place();
   if (FLanded) {
-    if (Past(FEndX)) StartPass();
+    if (Past(FEndX)) StartPass(level);
   } else if (!FDropping && Past(FDropX)) {
     FDropping = true;
   }
-  if (FDropping) Drop();
+  if (FDropping) Drop(level);
 }
 
 // After a delivery or a loss the parcel keeps falling until the pass ends; it delivers only once.
-void TRaven::Drop() {
+void TRaven::Drop(TLevel& level) {
   FParcelY -= kParcelFall;
   Place();
   if (TickPassed(FParcelTick, kParcelMs)) {
@@ -131,25 +127,23 @@ void TRaven::Drop() {
     SwitchPicture(FParcelSprite, FParcelFrames[FParcelFrame], FParcelFrames[next]);
     FParcelFrame = next;
   }
-  if (!FLanded) Deliver();
+  if (!FLanded) Deliver(level);
   if (FParcelY < kLostBelow) {
     FLanded = true;
-    Game->FBonuses[FCargo]->FCarried = false;
+    level.Bonus(FCargo).FCarried = false;
   }
 }
 
 // The bonus stands on the first platform in list order that the parcel touches, at the parcel's x.
-void TRaven::Deliver() {
-  for (const auto& platform : Game->FPlatforms) {
-    if (!BoxesOverlap(platform->Box(), ParcelBox())) continue;
-    FLanded = true;
-    iSpriteHide(FParcelSprite);
-    TBonus& bonus = *Game->FBonuses[FCargo];
-    iSpriteShow(bonus.FSprite);
-    bonus.FTaken = false;
-    bonus.FCarried = false;
-    bonus.FX = FParcelX;
-    bonus.FY = platform->Top() + bonus.FHalfHeight + kStandGap;
-    return;
-  }
+void TRaven::Deliver(TLevel& level) {
+  int platform = level.PlatformMet(ParcelBox());
+  if (platform < 0) return;
+  FLanded = true;
+  iSpriteHide(FParcelSprite);
+  TBonusBody& bonus = level.Bonus(FCargo);
+  iSpriteShow(bonus.FSprite);
+  bonus.FTaken = false;
+  bonus.FCarried = false;
+  bonus.FX = FParcelX;
+  bonus.FY = level.Platform(platform).Top() + bonus.FHalfHeight + kStandGap;
 }

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
-#include "game/Limits.h"
-#include "hero/Box.h"
+#include "level/Box.h"
+#include "level/Level.h"
+#include "level/Limits.h"
 
 class TRaven {
  public:
@@ -16,10 +17,11 @@ class TRaven {
   TRaven& operator=(const TRaven&) = delete;
   ~TRaven();
 
-  void Init();
+  // Makes its pictures from the level's frame blocks and starts the first pass.
+  void Init(TLevel& level);
   // Draws a new pass and, when no special is in play, its cargo.
-  void StartPass();
-  void Fly();
+  void StartPass(TLevel& level);
+  void Fly(TLevel& level);
   void Place();
   TBox ParcelBox() const { return BoxAround(FParcelX, FParcelY, kParcelHalfSize, kParcelHalfSize); }
 
@@ -43,8 +45,8 @@ class TRaven {
   double FPauseTimer = 0;
 
  private:
-  void ChooseCargo();
+  void ChooseCargo(TLevel& level);
   bool Past(double x) const { return FFacing == 1 ? FX > x : FX < x; }
-  void Drop();
-  void Deliver();
+  void Drop(TLevel& level);
+  void Deliver(TLevel& level);
 };

@@ -2,10 +2,10 @@
 
 #include "core/Random.h"
 #include "game/Game.h"
-#include "game/Limits.h"
-#include "game/ParticleSetUp.h"
-#include "game/Resources.h"
-#include "game/Units.h"
+#include "level/Limits.h"
+#include "level/ParticleSetUp.h"
+#include "level/Resources.h"
+#include "level/Units.h"
 
 namespace {
 
@@ -97,6 +97,12 @@ void TDiamond::Update() {
   if (FBuried >= 0) return Sink();
   if (FRise > 0) return Rise();
   Rest();
+}
+
+void TDiamond::Bury() {
+  FBuried = 3;
+  FRise = -20;
+  FTaken = true;
 }
 
 void TDiamond::Sink() {

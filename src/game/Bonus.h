@@ -5,35 +5,19 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
-#include "hero/Box.h"
-
-enum class TBonusKind : uint8_t { Diamond, Snow, LifePlus, Clock, Banana, Pear, Baloon };
+#include "level/Level.h"
 
 // The kind as the trace names it: the class name without its T.
 const char* BonusKindName(TBonusKind kind);
 
-class TBonus {
+class TBonus : public TBonusBody {
  public:
-  TBonus() = default;
-  TBonus(const TBonus&) = delete;
-  TBonus& operator=(const TBonus&) = delete;
-  virtual ~TBonus();
+  ~TBonus() override;
 
   virtual void Init() = 0;
   virtual void Update() = 0;
-  virtual TBonusKind Kind() const = 0;
 
-  TBox Box() const { return BoxAround(FX, FY, FHalfHeight, FHalfWidth); }
   void PlaceSprite(double lift) const;
-
-  THandle FSprite = 0;
-  THandle FSound = 0;
-  double FX = 0, FY = 0;
-  double FHalfHeight = 0, FHalfWidth = 0;
-  bool FTaken = false;
-  THandle FParticles = 0, FParticleEmitter = 0;
-  double FSparkle = 0;
-  bool FCarried = false;
 };
 
 class TDiamond : public TBonus {
@@ -42,6 +26,8 @@ class TDiamond : public TBonus {
   void Init() override;
   void Update() override;
   TBonusKind Kind() const override { return TBonusKind::Diamond; }
+  // Sinks for a while and rises again, taken meanwhile.
+  void Bury() override;
   // Taken by the hero, not buried and not rising: what the completion test asks.
   bool Collected() const { return FTaken && FBuried < 0 && FRise == 0; }
 

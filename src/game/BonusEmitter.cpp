@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/Resources.h"
-#include "game/Units.h"
+#include "level/Resources.h"
+#include "level/Units.h"
 
 TBonusEmitter::~TBonusEmitter() {
   for (int k = 1; k <= kSpriteCount; ++k) iSpriteDestroy(FSprites[k]);

@@ -1,15 +1,19 @@
 #include "game/Game.h"
 
-#include "game/Limits.h"
-
+#include "core/FormServices.h"
 #include "core/Random.h"
-#include "game/ParticleSetUp.h"
-#include "game/Resources.h"
+#include "level/Limits.h"
+#include "level/ParticleSetUp.h"
+#include "level/Resources.h"
+
+TGame* Game = nullptr;
 
 namespace {
 
-void LoadFrames(TPackBlock* frames, int count, const char* pack) {
-  for (int k = 1; k <= count; ++k) LoadPackEntry(frames[k], k - 1, pack);
+// Every entry of the pack into frames[1..N-1].
+template <size_t N>
+void LoadFrames(TPackBlock (&frames)[N], const char* pack) {
+  for (size_t k = 1; k < N; ++k) LoadPackEntry(frames[k], static_cast<int>(k - 1), pack);
 }
 
 template <size_t N>
@@ -41,11 +45,44 @@ int TGame::BackgroundIndex() const {
 }
 
 void TGame::ShowLifeIcons() {
-  for (int k = 1; k <= 3; ++k) iSpriteHide(FLifeIcons[k]);
+  HideLifeIcons();
   int lives = GetLives();
   if (lives == 3) iSpriteShow(FLifeIcons[3]);
   if (lives >= 2) iSpriteShow(FLifeIcons[2]);
   if (lives >= 1) iSpriteShow(FLifeIcons[1]);
+}
+
+void TGame::HideLifeIcons() {
+  for (int k = 1; k <= 3; ++k) iSpriteHide(FLifeIcons[k]);
+}
+
+const TPackBlock* TGame::FrameBlocks(TFrameTable table) const {
+  switch (table) {
+    case TFrameTable::Raven:
+      return FRavenFrames;
+    case TFrameTable::Parcel:
+      return FParcelFrames;
+    case TFrameTable::Cangoroo:
+      return FCangorooFrames;
+    case TFrameTable::Mouse:
+      return FMouseFrames;
+    case TFrameTable::Blue:
+      return FBlueFrames;
+    case TFrameTable::Toothy:
+      break;
+  }
+  return FToothyFrames;
+}
+
+void TGame::EndGame() {
+  iSpriteShow(GameOverSprite);
+  // The level and score are no longer shown after game over; prints stay until hidden.
+  iPrintsHide();
+  FHeroInactive = true;
+  // The picture covers the level: the platforms in front would be drawn over it.
+  SendGameSpritesBack();
+  Form()->Timer6.SetEnabled(true);
+  PlaySoundNow(FGameOverSound);
 }
 
 void TGame::CreateResources() {
@@ -98,16 +135,16 @@ void TGame::CreateBackgrounds() {
 }
 
 void TGame::LoadFrameTables() {
-  LoadFrames(FRavenFrames, 12, "data\\Raven.dat");
-  LoadFrames(FParcelFrames, 7, "data\\Banka.dat");
-  LoadFrames(FLifePlusFrames, 2, "data\\LifePlus.dat");
-  LoadFrames(FBaloonFrames, 6, "data\\Baloon.dat");
-  LoadFrames(FDiamondFrames, 4, "data\\Diamond.dat");
-  LoadFrames(FSnowFrames, 5, "data\\Snow.dat");
-  LoadFrames(FCangorooFrames, 44, "data\\Cangoroo.dat");
-  LoadFrames(FMouseFrames, 48, "data\\Mouse.dat");
-  LoadFrames(FBlueFrames, 46, "data\\Blue.dat");
-  LoadFrames(FToothyFrames, 40, "data\\Toothy.dat");
+  LoadFrames(FRavenFrames, "data\\Raven.dat");
+  LoadFrames(FParcelFrames, "data\\Banka.dat");
+  LoadFrames(FLifePlusFrames, "data\\LifePlus.dat");
+  LoadFrames(FBaloonFrames, "data\\Baloon.dat");
+  LoadFrames(FDiamondFrames, "data\\Diamond.dat");
+  LoadFrames(FSnowFrames, "data\\Snow.dat");
+  LoadFrames(FCangorooFrames, "data\\Cangoroo.dat");
+  LoadFrames(FMouseFrames, "data\\Mouse.dat");
+  LoadFrames(FBlueFrames, "data\\Blue.dat");
+  LoadFrames(FToothyFrames, "data\\Toothy.dat");
 }
 
 void TGame::CreateStatusSprites() {
@@ -250,7 +287,7 @@ void TGame::AddEnemies() {
         walker = std::make_unique<TToothy>();
         break;
     }
-    walker->Init();
+    walker->Init(*this);
     const TPlatform& platform = *FPlatforms[p];
     walker->FX = SpotOn(platform);
     walker->FY = platform.Top() + walker->FHalfHeight + kStandGap;
@@ -262,7 +299,7 @@ void TGame::AddEnemies() {
 
 void TGame::AddRaven() {
   FRavens.push_back(std::make_unique<TRaven>());
-  FRavens.back()->Init();
+  FRavens.back()->Init(*this);
 }
 
 void TGame::AddBaloons() {

@@ -16,6 +16,7 @@
 #include "game/Platform.h"
 #include "game/Sandclock.h"
 #include "hero/Hero.h"
+#include "level/Level.h"
 
 struct TCloud {
   uint8_t Direction = 0;  // 0 drifts left, 1 drifts right
@@ -24,7 +25,8 @@ struct TCloud {
   uint8_t Picture = 1;  // FCloudTextures[1..2]
 };
 
-class TGame {
+// The level the actors ask is the game's own lists and counters.
+class TGame : public TLevel {
  public:
   // The counters are never held in plain form, so a memory editor finds no lives or score.
   static constexpr uint32_t kCounterMask = 0x5A3C96E1u;
@@ -32,17 +34,17 @@ class TGame {
   TGame() = default;
   // The game lives for the whole run; a game destroyed before the end (as in the tests) releases
   // the pack entries it read into memory, so that leak detection finds only real leaks.
-  ~TGame();
+  ~TGame() override;
   TGame(const TGame&) = delete;
   TGame& operator=(const TGame&) = delete;
 
   int32_t GetLevel() const { return Unmask(FLevel); }
-  int32_t GetLives() const { return Unmask(FLives); }
-  int32_t GetScore() const { return Unmask(FScore); }
+  int32_t GetLives() const override { return Unmask(FLives); }
+  int32_t GetScore() const override { return Unmask(FScore); }
   void SetLevel(int32_t n) { FLevel = Mask(n); }
-  void SetLives(int32_t n) { FLives = Mask(n); }
+  void SetLives(int32_t n) override { FLives = Mask(n); }
   // A negative score is refused: the score keeps its value.
-  void SetScore(int32_t n);
+  void SetScore(int32_t n) override;
 
   void CreateResources();
   void BuildLevel();
@@ -57,7 +59,8 @@ class TGame {
   // The level's background, 0..2 in FBackgrounds.
   int BackgroundIndex() const;
   // Hides all life icons and shows one per life left.
-  void ShowLifeIcons();
+  void ShowLifeIcons() override;
+  void HideLifeIcons() override;
   // Shows or hides every particle effect of the game.
   void ShowParticles(bool shown);
   // The level-complete and pause pictures, made anew for every level (and for a restored one).
@@ -104,17 +107,43 @@ class TGame {
   double FFreeze = 0;
   double FBlink = 0;
   THandle FCloudTextures[3] = {};  // [1..2]
-  TPackBlock FRavenFrames[13];     // frame tables count from 1
+  // The frame tables count from 1: each holds one block more than its pack has.
+  TPackBlock FRavenFrames[13];
   TPackBlock FParcelFrames[8];
   TPackBlock FBaloonFrames[7];
   TPackBlock FLifePlusFrames[3];
   TPackBlock FDiamondFrames[5];
   TPackBlock FSnowFrames[6];
-  TPackBlock FCangorooFrames[45];
-  TPackBlock FMouseFrames[49];
-  TPackBlock FBlueFrames[47];
-  TPackBlock FToothyFrames[41];
+  TPackBlock FCangorooFrames[WalkerBlockCount(TEnemyKind::Cangoroo) + 1];
+  TPackBlock FMouseFrames[WalkerBlockCount(TEnemyKind::Mouse) + 1];
+  TPackBlock FBlueFrames[WalkerBlockCount(TEnemyKind::Blue) + 1];
+  TPackBlock FToothyFrames[WalkerBlockCount(TEnemyKind::Toothy) + 1];
   THandle FLevelDoneSound = 0, FGameOverSound = 0, FUfoSound = 0, FOutOfTimeSound = 0;
+
+  // ---- The level the actors ask ---------------------------------------------------------------
+  int PlatformCount() const override { return static_cast<int>(FPlatforms.size()); }
+  const TPlatformBody& Platform(int index) const override { return *FPlatforms[index]; }
+  int WalkerCount() const override { return static_cast<int>(FEnemies.size()); }
+  TWalkerBody& Walker(int index) override { return *FEnemies[index]; }
+  int BonusCount() const override { return static_cast<int>(FBonuses.size()); }
+  TBonusBody& Bonus(int index) override { return *FBonuses[index]; }
+  int BaloonCount() const override { return static_cast<int>(FBaloons.size()); }
+  TBonusBody& Baloon(int index) override { return *FBaloons[index]; }
+  THeroBody& Hero() override { return FHero; }
+  bool Arriving() const override { return FIntro || FIntroRequest; }
+  const TPackBlock* FrameBlocks(TFrameTable table) const override;
+  // A ring per bonus, then one per balloon.
+  void StartBonusRing(int bonus, double x, double y) override { FEmitters[bonus]->Start(x, y); }
+  void StartBaloonRing(int baloon, double x, double y) override {
+    FEmitters[FBonuses.size() + baloon]->Start(x, y);
+  }
+  void SetFreeze(double time) override { FFreeze = time; }
+  void SetClockPause(double time) override { FClockPause = time; }
+  double Blink() const override { return FBlink; }
+  void SetBlink(double time) override { FBlink = time; }
+  void RequestArrival() override { FIntroRequest = true; }
+  // The game-over picture over the level, the numbers hidden, and the timer that ends the game.
+  void EndGame() override;
 
  private:
   static constexpr int32_t Mask(int32_t n) {
@@ -166,3 +195,6 @@ void SendGameSpritesBack();
 // Everything of the game off the screen, clouds and particle effects included: the way back to
 // the menus.
 void HideGameScene();
+
+// The game, made at start-up and kept for the whole run.
+extern TGame* Game;

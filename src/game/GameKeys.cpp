@@ -17,7 +17,7 @@ bool PausePressed() {
 
 // The quit question over the frozen level.
 void AskQuit() {
-  GameState = gsQuitQuestion;
+  SetGameState(gsQuitQuestion);
   iSpriteShow(CursorSprite);
   SendGameSpritesBack();
   Form()->ShowExitMenu();
@@ -32,10 +32,10 @@ bool ReadGameKeys() {
   bool pause = PausePressed();
   if (GameState == gsPlaying && escape) AskQuit();
   if (GameState == gsPlaying && pause) {
-    GameState = gsPaused;
+    SetGameState(gsPaused);
     iSpriteShow(Game->FPauseSprite);
   } else if (GameState == gsPaused && pause) {
-    GameState = gsPlaying;
+    SetGameState(gsPlaying);
     iSpriteHide(Game->FPauseSprite);
   }
   if (GameState == gsPaused && escape) AskQuit();

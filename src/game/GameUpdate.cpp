@@ -4,9 +4,9 @@
 #include "core/FormServices.h"
 #include "core/Language.h"
 #include "game/Game.h"
-#include "game/Limits.h"
-#include "game/Resources.h"
-#include "game/Units.h"
+#include "level/Limits.h"
+#include "level/Resources.h"
+#include "level/Units.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -116,7 +116,7 @@ bool TGame::RunTimeOver() {
   if (GetLives() - 1 > 0) {
     // The level start raises the number again, so the same level is built anew.
     ClearLevel();
-    GameState = gsLevelStart;
+    SetGameState(gsLevelStart);
     SetLevel(GetLevel() - 1);
     SetLives(GetLives() - 1);
     return true;
@@ -138,12 +138,12 @@ bool TGame::RunLevelDone() {
   iSpriteShow(LoadingSprite);
   iSpriteHide(FLevelCompleteSprite);
   ClearLevel();
-  GameState = gsLevelStart;
+  SetGameState(gsLevelStart);
   return true;
 }
 
 void TGame::RunNormalPlay() {
-  FHero.Update();
+  FHero.Update(*this);
   FSandclock.Update();
   if (FClockPause > 0)
     FClockPause -= kTimerStep;
@@ -188,14 +188,14 @@ void TGame::RunWalkers() {
   if (FFreeze >= 0) {
     FFreeze -= kClockStep;
     for (const auto& walker : FEnemies)
-      if (walker->FFading || walker->FInFlight || walker->FLanding) walker->Update();
+      if (walker->FFading || walker->FInFlight || walker->FLanding) walker->Update(*this);
     return;
   }
   for (const auto& walker : FEnemies) {
     if (walker->FGone)
       walker->CountDownReturn();
     else
-      walker->Update();
+      walker->Update(*this);
   }
 }
 
@@ -205,9 +205,9 @@ void TGame::RunRavens() {
     if (raven->FPauseTimer > 0)
       raven->FPauseTimer -= kTimerStep;
     else if (raven->FIdle)
-      raven->StartPass();
+      raven->StartPass(*this);
     else
-      raven->Fly();
+      raven->Fly(*this);
   }
 }
 

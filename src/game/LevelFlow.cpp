@@ -3,11 +3,10 @@
 
 #include "core/FormServices.h"
 #include "game/Game.h"
-#include "game/Limits.h"
-#include "game/Resources.h"
+#include "level/Limits.h"
+#include "level/Resources.h"
 
 namespace {
-
 
 // Makes `sprite` anew as a full-screen picture, hidden.
 void RemakeFullScreenPicture(THandle& sprite, const char* picture) {

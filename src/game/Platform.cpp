@@ -1,8 +1,8 @@
 #include "game/Platform.h"
 
 #include "game/Game.h"
-#include "game/Limits.h"
-#include "game/Resources.h"
+#include "level/Limits.h"
+#include "level/Resources.h"
 
 TPlatform::~TPlatform() {
   iSpriteDestroy(FSprite);

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
-#include "hero/Box.h"
+#include "level/Level.h"
 
-class TPlatform {
+class TPlatform : public TPlatformBody {
  public:
   TPlatform() = default;
   TPlatform(const TPlatform&) = delete;
@@ -16,11 +16,7 @@ class TPlatform {
   // Picture kind 1..4; the centre is set by the caller, who then calls Place.
   void Init(uint8_t kind);
   void Place();
-  TBox Box() const { return BoxAround(FX, FY, FHalfHeight, FHalfWidth); }
-  double Top() const { return FY + FHalfHeight; }
 
-  double FX = 0, FY = 0;
-  double FHalfHeight = 0, FHalfWidth = 0;
   THandle FSprite = 0;
   uint8_t FKind = 0;  // its picture, 1..4
 };

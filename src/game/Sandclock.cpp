@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "game/Game.h"
-#include "game/Resources.h"
+#include "level/Resources.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "core/SafeFile.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
-#include "game/Limits.h"
-#include "game/Resources.h"
 #include "game/SavedGameFields.h"
 #include "game/SceneFields.h"
-#include "game/Units.h"
+#include "level/Limits.h"
+#include "level/Resources.h"
+#include "level/Units.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -123,12 +123,6 @@ bool SplitRecords(const char* name, const std::vector<uint8_t>& bytes, size_t re
     return false;
   }
   return true;
-}
-
-// States whose name entry or score question needs the row the new score takes.
-bool NeedsRecordRow(uint8_t state) {
-  return state == gsNameEntry || state == gsNameEntryName || state == gsNameEntryCountry ||
-         state == gsSendQuestion || state == gsSendFailed;
 }
 
 // The records of a list file, each read and checked in turn.
@@ -339,7 +333,7 @@ void ApplyBonuses(TGame& game, const std::vector<TSavedBonus>& bonuses, const TS
 void ApplyRaven(TGame& game, const TSceneRaven& saved, const TSceneRecord& scene) {
   game.FRavens.push_back(std::make_unique<TRaven>());
   TRaven& raven = *game.FRavens.back();
-  raven.Init();
+  raven.Init(game);
   SwitchPicture(raven.FSprite, raven.FFlyFrames[raven.FFacing][raven.FFrame],
                 raven.FFlyFrames[saved.Facing][saved.Frame]);
   SwitchPicture(raven.FParcelSprite, raven.FParcelFrames[raven.FParcelFrame],
@@ -397,7 +391,7 @@ void ApplyWalkers(TGame& game, const std::vector<TSavedWalker>& walkers, const T
   for (size_t i = 0; i < walkers.size(); ++i) {
     const TSavedWalker& saved = walkers[i];
     std::unique_ptr<TEnemy> walker = NewWalker(saved.Kind);
-    walker->Init();
+    walker->Init(game);
     ApplyFields(kWalkerFields, saved, *walker);
     for (int k = 0; k < kSavedPathPoints; ++k)
       walker->FPath[k + 1] = TPathPoint{saved.PathX[k], saved.PathY[k]};
@@ -420,10 +414,6 @@ std::vector<TSceneRecord::TLayer> PendingLayers;
 std::optional<TSceneMenu> PendingMenu;
 
 }  // namespace
-
-std::optional<TBounds> RecordRowBounds(const TLoad& load, const TSavedGame&, size_t) {
-  return TBounds{NeedsRecordRow(load.State) ? 1.0 : 0.0, 10};
-}
 
 TSavedGame CaptureGame() {
   const TGame& game = *Game;

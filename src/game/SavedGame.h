@@ -12,8 +12,8 @@
 
 #include "core/GameState.h"
 #include "engine/Engine.h"
-#include "game/Limits.h"
 #include "game/SceneRecord.h"
+#include "level/Limits.h"
 
 constexpr size_t kGameRecordSize = 152;
 constexpr size_t kHeroRecordSize = 96;
@@ -99,7 +99,7 @@ void SaveGame(const TSceneMenu& menu = TSceneMenu{});
 // Reads and checks the five files for a game saved in `state`. Nothing of a damaged game is kept:
 // false, with what was wrong in `fault`, for a missing or short file, a count that is not a whole
 // number of records, an unknown kind, an index or picture number outside its table, and any value
-// the game cannot produce (game/Limits.h): a layout the level generator does not make, objects of
+// the game cannot produce (level/Limits.h): a layout the level generator does not make, objects of
 // other sizes than the game's, places out of the reach of their moves, more objects than a level
 // holds, counters, timers or a level number out of their range.
 // The scene record beside them is read too and kept in `Scene` when it belongs to them and is sound;

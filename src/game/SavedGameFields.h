@@ -11,10 +11,10 @@
 
 #include "core/GameState.h"
 #include "game/Game.h"
-#include "game/Limits.h"
 #include "game/RecordFields.h"
 #include "game/SavedGame.h"
-#include "game/Units.h"
+#include "level/Limits.h"
+#include "level/Units.h"
 
 constexpr uint8_t kMaxNameLength = 10;
 
@@ -23,8 +23,10 @@ inline std::optional<TBounds> LevelBounds(const TLoad& load, const TSavedGame&, 
   return TBounds{load.State == gsLevelStart ? 0.0 : 1.0, kHighestLevel};
 }
 
-// The name entry and the score question need the row the new score takes (game/SavedGame.cpp).
-std::optional<TBounds> RecordRowBounds(const TLoad& load, const TSavedGame&, size_t);
+// The name entry and the score question need the row the new score takes.
+inline std::optional<TBounds> RecordRowBounds(const TLoad& load, const TSavedGame&, size_t) {
+  return TBounds{NeedsRecordRow(load.State) ? 1.0 : 0.0, 10};
+}
 
 // An end marker of a flight (its x the marker, its y 0) stands outside the platforms.
 inline bool FlightEnd(const TSavedWalker& walker, size_t k) {

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "game/Game.h"
-#include "game/Limits.h"
 #include "game/RecordFields.h"
 #include "game/SceneRecord.h"
+#include "level/Limits.h"
 
 // Every animation steps at most every 250 ms: a longer age behaves like this one.
 constexpr int32_t kLongestTickAge = 1000;

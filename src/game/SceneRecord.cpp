@@ -7,9 +7,9 @@
 #include "core/Globals.h"
 #include "core/Random.h"
 #include "game/Game.h"
-#include "game/Limits.h"
 #include "game/SavedGame.h"
 #include "game/SceneFields.h"
+#include "level/Limits.h"
 #include "platform/Platform.h"
 
 namespace {

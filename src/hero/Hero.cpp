@@ -1,9 +1,8 @@
 #include "hero/Hero.h"
 
-#include "game/Game.h"
-#include "game/Limits.h"
-#include "game/ParticleSetUp.h"
-#include "game/Resources.h"
+#include "level/Limits.h"
+#include "level/ParticleSetUp.h"
+#include "level/Resources.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -125,9 +124,6 @@ THandle THero::ShownPicture() const {
   return FWalkFrames[FFacing][FFrame];
 }
 
-bool THero::HitsPlatform(double dx, double dy) const {
-  TBox box = BoxAround(FX + dx, FY + dy, FHalfHeight, FHalfWidth);
-  for (const auto& platform : Game->FPlatforms)
-    if (BoxesOverlap(box, platform->Box())) return true;
-  return false;
+bool THero::HitsPlatform(const TLevel& level, double dx, double dy) const {
+  return level.HitsPlatform(BoxAround(FX + dx, FY + dy, FHalfHeight, FHalfWidth));
 }

@@ -7,13 +7,11 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "hero/Box.h"
 #include "hero/HeroMissile.h"
+#include "level/Box.h"
+#include "level/Level.h"
 
-class TBonus;
-class TPlatform;
-
-class THero {
+class THero : public THeroBody {
  public:
   static constexpr int kMissileCount = 50;
 
@@ -22,16 +20,21 @@ class THero {
   THero& operator=(const THero&) = delete;
 
   void Init();
-  void Update();
+  void Update(TLevel& level);
   void Place();
   void Walk(uint8_t direction);
   void JumpPose(uint8_t direction);
   void Stop();
-  void Hit(int32_t damage);
-  bool HitsPlatform(double dx, double dy) const;
+  // A bite: does nothing while he blinks after a lost life or dies already.
+  void Hit(TLevel& level, int32_t damage) override;
+  // His box moved by (dx, dy) meets a platform.
+  bool HitsPlatform(const TLevel& level, double dx, double dy) const;
   // Back to the pose after creation, hidden: what a cleared level leaves.
   void Reset();
-  TBox Box() const { return BoxAround(FX, FY, FHalfHeight, FHalfWidth); }
+  TBox Box() const override { return BoxAround(FX, FY, FHalfHeight, FHalfWidth); }
+  double X() const override { return FX; }
+  double Y() const override { return FY; }
+  bool InAir() const override { return FRising || FFalling; }
   bool Free() const { return !(FRising || FFalling || FCheering || FJumpStart || FLanding); }
   // The texture shown now, for the first half of a picture switch.
   THandle ShownPicture() const;
@@ -69,24 +72,23 @@ class THero {
   void Switch(THandle from, THandle to, int32_t frame, uint8_t facing);
   // One animation step of a set when more than `interval` ms have passed.
   bool StepAnimation(const THandle (&frames)[2][9], int32_t interval);
-  void MoveAcross();
+  void MoveAcross(const TLevel& level);
   void ReadDirectionKeys();
   void Fire();
-  void PopBalloons();
-  void CollectBonuses();
-  void ApplyPickUp(const TBonus& bonus);
-  bool OnGround() const;
+  void PopBalloons(TLevel& level);
+  void CollectBonuses(TLevel& level);
+  void ApplyPickUp(TLevel& level, TBonusKind kind);
   void AnimateCheer();
   void AnimateTakeOff();
   void AnimateLanding();
-  void WalkOn();
-  void RiseOn();
-  void FallOn();
-  void AirControl();
-  void Land(const TPlatform& platform);
-  void AnimateDying();
-  void LoseLife(bool falling);
-  void Respawn();
+  void WalkOn(const TLevel& level);
+  void RiseOn(const TLevel& level);
+  void FallOn(TLevel& level);
+  void AirControl(const TLevel& level);
+  void Land(const TPlatformBody& platform);
+  void AnimateDying(TLevel& level);
+  void LoseLife(TLevel& level, bool falling);
+  void Respawn(TLevel& level);
   void StartFalling();
 };
 

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/Game.h"
-#include "game/ParticleSetUp.h"
-#include "game/Resources.h"
-#include "game/Units.h"
+#include "level/ParticleSetUp.h"
+#include "level/Resources.h"
+#include "level/Units.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ void THeroMissile::Launch(double x, double y, uint8_t facing) {
   FHeading = facing == 1 ? 0 : 3.1415;
 }
 
-void THeroMissile::Step() {
+void THeroMissile::Step(TLevel& level) {
   if (FFlashTimer > 0) {
     iParticleEmitterEmit(FFlashEmitter, 10, 1);
     FFlashTimer -= kTimerStep;
@@ -69,25 +68,17 @@ void THeroMissile::Step() {
   EmitSparks();
   // A missile past its range still finishes this step and can still hit.
   if (++FAge > kRange) FFree = true;
-  if (!HitsWalker() && HitsPlatform()) FFree = true;
+  if (!HitsWalker(level) && level.HitsPlatform(Box())) FFree = true;
 }
 
-// The first walker in its plain walking state or biting, with its box raised by 1.5, stops the
-// missile. A biting walker spends the missile but goes on biting: its Hit does nothing then.
-bool THeroMissile::HitsWalker() {
-  TBox box = BoxAround(FX, FY, FHalfHeight, FHalfWidth);
-  for (const auto& walker : Game->FEnemies) {
-    if (walker->FGone || walker->FFading || walker->FInFlight || walker->FJumpStart || walker->FLanding)
-      continue;
-    TBox target = walker->Box();
-    target.Top += 1.5;
-    if (!BoxesOverlap(target, box)) continue;
-    walker->Hit();
-    PlaySoundNow(walker->FDieSound);
-    FFree = true;
-    return true;
-  }
-  return false;
+// The first walker a missile can strike stops it. A biting walker spends the missile but goes on
+// biting: its Hit does nothing then.
+bool THeroMissile::HitsWalker(TLevel& level) {
+  TWalkerBody* walker = level.WalkerStruck(Box());
+  if (walker == nullptr) return false;
+  walker->Strike();
+  FFree = true;
+  return true;
 }
 
 // Four sparks a quarter turn apart on a circle of radius 0.2 round the centre.
@@ -100,11 +91,4 @@ void THeroMissile::EmitSparks() {
     phase += 1.57075;
     iParticleEmitterEmit(FTrailEmitters[k], 10, 1);
   }
-}
-
-bool THeroMissile::HitsPlatform() const {
-  TBox box = BoxAround(FX, FY, FHalfHeight, FHalfWidth);
-  for (const auto& platform : Game->FPlatforms)
-    if (BoxesOverlap(box, platform->Box())) return true;
-  return false;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
+#include "level/Level.h"
 
 class THeroMissile {
  public:
@@ -16,7 +17,8 @@ class THeroMissile {
   // Starts a flight from the hero at (x, y) facing left (0) or right (1).
   void Launch(double x, double y, uint8_t facing);
   // One step of flight: flash, move, sparks, age, then what it hits.
-  void Step();
+  void Step(TLevel& level);
+  TBox Box() const { return BoxAround(FX, FY, FHalfHeight, FHalfWidth); }
 
   THandle FTrailParticles[5] = {};  // [1..4]
   THandle FTrailEmitters[5] = {};   // [1..4]
@@ -32,6 +34,5 @@ class THeroMissile {
 
  private:
   void EmitSparks();
-  bool HitsWalker();
-  bool HitsPlatform() const;
+  bool HitsWalker(TLevel& level);
 };

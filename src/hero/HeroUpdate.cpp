@@ -1,21 +1,13 @@
 // The hero's frame: keys, walking, the jump's fixed shape, landing, pick-ups, and losing a life.
-#include "core/FormServices.h"
+#include "core/GameState.h"
 #include "core/Input.h"
-#include "game/Game.h"
-#include "game/Limits.h"
-#include "game/Resources.h"
-#include "game/Units.h"
 #include "hero/Hero.h"
+#include "level/Limits.h"
+#include "level/Resources.h"
+#include "level/Units.h"
 #include "platform/Platform.h"
 
-namespace {
-
-constexpr int32_t kKeyLeft = 203, kKeyRight = 205, kKeyUp = 200, kKeyDown = 208;
-constexpr int32_t kKeyLeftCtrl = 29, kKeyRightCtrl = 157;
-
-}  // namespace
-
-void THero::Update() {
+void THero::Update(TLevel& level) {
   if (FDustTimer > 0) {
     iParticleEmitterEmit(FDustEmitter, 10, 1);
     FDustTimer -= kTimerStep;
@@ -23,40 +15,40 @@ void THero::Update() {
   // Four short steps per frame, each with its own collision tests.
   for (int pass = 0; pass < 4; ++pass)
     for (int k = 1; k <= kMissileCount; ++k)
-      if (!FMissiles[k]->FFree) FMissiles[k]->Step();
-  if (FDying) return AnimateDying();
+      if (!FMissiles[k]->FFree) FMissiles[k]->Step(level);
+  if (FDying) return AnimateDying(level);
   ReadDirectionKeys();
   // The press is read even when busy, so it is not remembered for later.
-  if (iKeyClick(kKeyUp) && Free()) {
+  if (iKeyClick(keyUp) && Free()) {
     JumpPose(FFacing);
     FJumpStart = true;
     PlaySoundNow(FJumpSound);
   }
   Fire();
-  if (!Held(kKeyRight) && !Held(kKeyLeft) && FWalking && Free()) Stop();
-  PopBalloons();
-  if (Free()) CollectBonuses();
-  if (Free() && !OnGround()) {
+  if (!Held(keyRight) && !Held(keyLeft) && FWalking && Free()) Stop();
+  PopBalloons(level);
+  if (Free()) CollectBonuses(level);
+  if (Free() && !level.OnGround(Box())) {
     StartFalling();
   } else {
     if (FCheering) AnimateCheer();
     if (FJumpStart) AnimateTakeOff();
     if (FLanding) AnimateLanding();
-    if (FWalking) WalkOn();
+    if (FWalking) WalkOn(level);
   }
-  if (FRising) RiseOn();
-  if (FFalling) FallOn();
+  if (FRising) RiseOn(level);
+  if (FFalling) FallOn(level);
 }
 
 void THero::ReadDirectionKeys() {
-  bool left = Held(kKeyLeft), right = Held(kKeyRight);
+  bool left = Held(keyLeft), right = Held(keyRight);
   if (right && !left && Free()) Walk(1);
   if (left && !right && Free()) Walk(0);
 }
 
 // One missile per press, the lowest-numbered free one; with all in flight a press does nothing.
 void THero::Fire() {
-  if (!iKeyClick(kKeyLeftCtrl) && !iKeyClick(kKeyRightCtrl)) return;
+  if (!iKeyClick(keyLeftCtrl) && !iKeyClick(keyRightCtrl)) return;
   for (int k = 1; k <= kMissileCount; ++k) {
     if (!FMissiles[k]->FFree) continue;
     PlaySoundNow(FShootSound);
@@ -65,74 +57,56 @@ void THero::Fire() {
   }
 }
 
-void THero::PopBalloons() {
-  TGame& game = *Game;
-  for (size_t j = 0; j < game.FBaloons.size(); ++j) {
-    TBaloon& baloon = *game.FBaloons[j];
-    if (baloon.FTaken || !BoxesOverlap(Box(), baloon.Box())) continue;
-    game.SetScore(game.GetScore() + 10);
-    game.FEmitters[game.FBonuses.size() + j]->Start(baloon.FX, baloon.FY + 1.5);
-    if (baloon.FSound != 0 && Settings.SoundOn) iSoundPlay(baloon.FSound, 0);
-    baloon.FTaken = true;
-    baloon.FSparkle = 1.0;
-    return;
-  }
+void THero::PopBalloons(TLevel& level) {
+  int j = level.BaloonMet(Box());
+  if (j < 0) return;
+  TBonusBody& baloon = level.Baloon(j);
+  level.SetScore(level.GetScore() + 10);
+  level.StartBaloonRing(j, baloon.FX, baloon.FY + 1.5);
+  if (baloon.FSound != 0 && Settings.SoundOn) iSoundPlay(baloon.FSound, 0);
+  baloon.FTaken = true;
+  baloon.FSparkle = 1.0;
 }
 
-void THero::CollectBonuses() {
-  TGame& game = *Game;
-  for (size_t i = 0; i < game.FBonuses.size(); ++i) {
-    TBonus& bonus = *game.FBonuses[i];
-    if (bonus.FTaken || !BoxesOverlap(Box(), bonus.Box())) continue;
-    game.FEmitters[i]->Start(bonus.FX, bonus.FY + 0.5);
-    ApplyPickUp(bonus);
-    if (bonus.FSound != 0 && Settings.SoundOn) iSoundPlay(bonus.FSound, 0);
-    bonus.FTaken = true;
-    bonus.FSparkle = 1.0;
-    iSpriteHide(bonus.FSprite);
-    return;
-  }
+void THero::CollectBonuses(TLevel& level) {
+  int i = level.BonusMet(Box());
+  if (i < 0) return;
+  TBonusBody& bonus = level.Bonus(i);
+  level.StartBonusRing(i, bonus.FX, bonus.FY + 0.5);
+  ApplyPickUp(level, bonus.Kind());
+  if (bonus.FSound != 0 && Settings.SoundOn) iSoundPlay(bonus.FSound, 0);
+  bonus.FTaken = true;
+  bonus.FSparkle = 1.0;
+  iSpriteHide(bonus.FSprite);
 }
 
-void THero::ApplyPickUp(const TBonus& bonus) {
-  TGame& game = *Game;
-  switch (bonus.Kind()) {
+void THero::ApplyPickUp(TLevel& level, TBonusKind kind) {
+  switch (kind) {
     case TBonusKind::Diamond:
-      game.SetScore(game.GetScore() + 50);
+      level.SetScore(level.GetScore() + 50);
       FCheering = true;
       Switch(FWalkFrames[FFacing][FFrame], FCheerFrames[FFacing][1], 1, FFacing);
       FWalking = false;
       break;
     case TBonusKind::Banana:
     case TBonusKind::Pear:
-      game.SetScore(game.GetScore() + 20);
+      level.SetScore(level.GetScore() + 20);
       break;
     case TBonusKind::Snow:
-      game.FFreeze = kFreezeTime;
+      level.SetFreeze(kFreezeTime);
       break;
     case TBonusKind::LifePlus:
-      if (game.GetLives() < 3) {
-        game.SetLives(game.GetLives() + 1);
-        game.ShowLifeIcons();
+      if (level.GetLives() < kMaxLives) {
+        level.SetLives(level.GetLives() + 1);
+        level.ShowLifeIcons();
       }
       break;
     case TBonusKind::Clock:
-      game.FClockPause = 5;
+      level.SetClockPause(kClockPauseTime);
       break;
     case TBonusKind::Baloon:
       break;
   }
-}
-
-// Standing needs a platform top within 0.1 under the feet.
-bool THero::OnGround() const {
-  TBox box = Box();
-  for (const auto& platform : Game->FPlatforms) {
-    TBox ground = platform->Box();
-    ground.Top += 0.1;
-    if (BoxesOverlap(box, ground)) return true;
-  }
-  return false;
 }
 
 // Walked off an edge: the fall starts at full speed.
@@ -177,9 +151,9 @@ void THero::AnimateLanding() {
   Switch(FJumpFrames[FFacing][FFrame], FWalkFrames[FFacing][1], 1, FFacing);
 }
 
-void THero::WalkOn() {
+void THero::WalkOn(const TLevel& level) {
   if (iSoundPlaying(FStepSound) == 0 && Settings.SoundOn) iSoundPlayNow(FStepSound, 0);
-  MoveAcross();
+  MoveAcross(level);
   if (!TickPassed(FLastTick, 80)) return;
   int32_t next = FFrame >= 8 ? 1 : FFrame + 1;
   Switch(FWalkFrames[FFacing][FFrame], FWalkFrames[FFacing][next], next, FFacing);
@@ -187,20 +161,20 @@ void THero::WalkOn() {
 
 // Up to four sub-steps of 0.03 each way, so the hero stops flush against a platform's side and at
 // the screen edges.
-void THero::MoveAcross() {
+void THero::MoveAcross(const TLevel& level) {
   for (int k = 0; k < 4; ++k) {
-    if (FFacing != 1 || HitsPlatform(kHeroSubStep, 0) || FX >= kScreenEdge) continue;
+    if (FFacing != 1 || HitsPlatform(level, kHeroSubStep, 0) || FX >= kScreenEdge) continue;
     FX += kHeroSubStep;
     Place();
   }
   for (int k = 0; k < 4; ++k) {
-    if (FFacing != 0 || HitsPlatform(-kHeroSubStep, 0) || FX <= -kScreenEdge) continue;
+    if (FFacing != 0 || HitsPlatform(level, -kHeroSubStep, 0) || FX <= -kScreenEdge) continue;
     FX -= kHeroSubStep;
     Place();
   }
 }
 
-void THero::RiseOn() {
+void THero::RiseOn(const TLevel& level) {
   FLastTick = static_cast<int32_t>(GetTickCount());
   FJetGravity.x = static_cast<float>(FX * 4.4 / 16);
   FJetGravity.y = static_cast<float>(FY * 4.4 / 16 - 0.3);
@@ -215,7 +189,7 @@ void THero::RiseOn() {
     return;
   }
   double s = FallStep(FJumpCounter);
-  if (!HitsPlatform(0, s)) {
+  if (!HitsPlatform(level, 0, s)) {
     FY += s;
     ++FJumpCounter;
     Place();
@@ -225,51 +199,46 @@ void THero::RiseOn() {
     FFalling = true;
     JumpPose(FFacing);
   }
-  if (Held(kKeyDown)) {
+  if (Held(keyDown)) {
     FRising = false;
     FFalling = true;
     JumpPose(FFacing);
   }
-  AirControl();
+  AirControl(level);
 }
 
-void THero::FallOn() {
+void THero::FallOn(TLevel& level) {
   FRising = false;
   FLastTick = static_cast<int32_t>(GetTickCount());
   --FJumpCounter;
   double s = FallStep(FJumpCounter);
-  AirControl();
+  AirControl(level);
   TBox moved = Box();
   moved.Top -= s;
   moved.Bottom -= s;
-  const TPlatform* ground = nullptr;
-  for (const auto& platform : Game->FPlatforms) {
-    if (!BoxesOverlap(moved, platform->Box())) continue;
-    ground = platform.get();
-    break;
-  }
-  if (ground != nullptr) {
-    Land(*ground);
+  int ground = level.PlatformMet(moved);
+  if (ground >= 0) {
+    Land(level.Platform(ground));
   } else {
     // Holding Down falls twice as fast and runs the counter down three times as quickly.
-    bool down = Held(kKeyDown);
+    bool down = Held(keyDown);
     if (down) FJumpCounter -= 2;
     FY -= s;
     if (down) FY -= s;
     Place();
   }
-  if (FY < kFallLimit) LoseLife(true);
+  if (FY < kFallLimit) LoseLife(level, true);
 }
 
-void THero::AirControl() {
-  bool left = Held(kKeyLeft), right = Held(kKeyRight);
+void THero::AirControl(const TLevel& level) {
+  bool left = Held(keyLeft), right = Held(keyRight);
   if (!left && !right) return;
   if (left && !right) JumpPose(0);
   if (right && !left) JumpPose(1);
-  MoveAcross();
+  MoveAcross(level);
 }
 
-void THero::Land(const TPlatform& platform) {
+void THero::Land(const TPlatformBody& platform) {
   FY = platform.FY + platform.FHalfHeight + FHalfHeight + 0.05;
   FLandOffset = platform.FHalfHeight + FHalfHeight;
   FLanding = true;
@@ -280,59 +249,50 @@ void THero::Land(const TPlatform& platform) {
   FDustTimer = 0.5;
 }
 
-void THero::Hit(int32_t damage) {
-  // Still blinking after a lost life: a bite does nothing.
-  if (Game->FBlink >= 0 || damage <= 0 || FDying) return;
+void THero::Hit(TLevel& level, int32_t damage) {
+  if (level.Blink() >= 0 || damage <= 0 || FDying) return;
   Switch(ShownPicture(), FDieFrames[FFacing][1], 1, FFacing);
   FDying = true;
   iSpriteColorSet(FSprite, 1, 1, 1, 0.7f);
-  Game->FBlink = 2.0;
+  level.SetBlink(kBlinkTime);
 }
 
-void THero::AnimateDying() {
+void THero::AnimateDying(TLevel& level) {
   if (FFrame < 6) {
     StepAnimation(FDieFrames, 100);
     return;
   }
   Switch(FDieFrames[FFacing][FFrame], FWalkFrames[1][1], 1, 1);
   FDying = false;
-  Respawn();
+  Respawn(level);
   FFalling = FRising = FJumpStart = FLanding = FCheering = false;
   FJumpCounter = 0;
 }
 
-void THero::LoseLife(bool falling) {
+void THero::LoseLife(TLevel& level, bool falling) {
   if (falling) PlaySoundNow(FDieSound);
-  bool lifeLeft = Game->GetLives() - 1 > 0;
-  Respawn();
+  bool lifeLeft = level.GetLives() - 1 > 0;
+  Respawn(level);
   if (!falling || !lifeLeft) return;
   FFalling = false;
   FJumpCounter = 0;
   Switch(FJumpFrames[FFacing][FFrame], FWalkFrames[FFacing][1], 1, FFacing);
   iSpriteColorSet(FSprite, 1, 1, 1, 0.7f);
-  Game->FBlink = 2.0;
+  level.SetBlink(kBlinkTime);
 }
 
 // Back to the walk-out place with a life less, or the game is over.
-void THero::Respawn() {
-  TGame& game = *Game;
+void THero::Respawn(TLevel& level) {
   iSpriteHide(FSprite);
-  if (!game.FPlatforms.empty()) FY = game.FPlatforms[0]->Top() + FHalfHeight + kStandGap;
+  if (level.PlatformCount() > 0) FY = level.Platform(0).Top() + FHalfHeight + kStandGap;
   FX = -10;
   Place();
-  game.FIntroRequest = true;
-  for (int k = 1; k <= 3; ++k) iSpriteHide(game.FLifeIcons[k]);
-  if (game.GetLives() - 1 > 0) {
-    game.SetLives(game.GetLives() - 1);
-    game.ShowLifeIcons();
+  level.RequestArrival();
+  level.HideLifeIcons();
+  if (level.GetLives() - 1 > 0) {
+    level.SetLives(level.GetLives() - 1);
+    level.ShowLifeIcons();
     return;
   }
-  iSpriteShow(GameOverSprite);
-  // The level and score are no longer shown after game over; prints stay until hidden.
-  iPrintsHide();
-  game.FHeroInactive = true;
-  // The picture covers the level: the platforms in front would be drawn over it.
-  SendGameSpritesBack();
-  Form()->Timer6.SetEnabled(true);
-  PlaySoundNow(game.FGameOverSound);
+  level.EndGame();
 }

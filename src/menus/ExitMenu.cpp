@@ -17,6 +17,8 @@
 #include "menus/RecordInputMenu.h"
 #include "menus/RecordsMenu.h"
 
+TExitMenu* ExitMenu = nullptr;
+
 namespace {
 
 struct TLine {
@@ -29,19 +31,29 @@ struct TQuestion {
   float Scale;
   bool Notice;  // printed in pure red
   std::vector<TLine> Lines;
+  // The answers; none for a notice, which only tells the player something.
+  void (*Yes)() = nullptr;
+  void (*No)() = nullptr;
 };
 
 const std::vector<TQuestion>& Questions() {
   static const std::vector<TQuestion> questions = {
-      {gsExitQuestion, 0.7f, false, {{N_("Выйти из игры?"), -4.6f, 1.0f}}},
-      {gsClearRecordsQuestion, 0.7f, false, {{N_("Очистить"), -2.5f, 1.5f}, {N_("рекорды?"), -2.5f, 0}}},
-      {gsQuitQuestion, 0.7f, false, {{N_("Выйти в меню?"), -4.2f, 1.0f}}},
+      {gsExitQuestion, 0.7f, false, {{N_("Выйти из игры?"), -4.6f, 1.0f}}, ConfirmExit, BackToMainMenu},
+      {gsClearRecordsQuestion,
+       0.7f,
+       false,
+       {{N_("Очистить"), -2.5f, 1.5f}, {N_("рекорды?"), -2.5f, 0}},
+       ClearRecords,
+       BackToRecords},
+      {gsQuitQuestion, 0.7f, false, {{N_("Выйти в меню?"), -4.2f, 1.0f}}, QuitToMenu, ResumeGame},
       {gsSendQuestion,
        0.5f,
        false,
        {{N_("Отправить результат"), -4.8f, 2.0f},
         {N_("на страницу"), -2.8f, 1.0f},
-        {N_("рекордов?"), -2.2f, 0}}},
+        {N_("рекордов?"), -2.2f, 0}},
+       SendResult,
+       ShowRecordsAfterSend},
       {gsSending, 0.7f, true, {{N_("Пожалуйста"), -3.3f, 1.0f}, {N_("подождите..."), -3.9f, -0.5f}}},
       {gsSendFailed,
        0.5f,
@@ -49,7 +61,9 @@ const std::vector<TQuestion>& Questions() {
        {{N_("Невозможно"), -2.4f, 3.0f},
         {N_("подключиться"), -3.1f, 2.0f},
         {N_("к серверу."), -2.2f, 1.0f},
-        {N_("Продолжить?"), -2.7f, 0}}},
+        {N_("Продолжить?"), -2.7f, 0}},
+       SendResult,
+       ShowRecordsAfterSend},
       {gsSent, 0.7f, true, {{N_("Результат"), -3.0f, 1.0f}, {N_("отправлен!"), -3.1f, -0.5f}}},
   };
   return questions;
@@ -68,13 +82,10 @@ bool InNo(double x, double y) {
   return TArea{1, 4, -3, -2}.Contains(x, y);
 }
 
-bool IsSendState(uint8_t state) {
-  return state == gsSendQuestion || state == gsSendFailed;
-}
-
 // States that only tell the player something: no answers to choose.
 bool IsNotice(uint8_t state) {
-  return state == gsSending || state == gsSent;
+  const TQuestion* question = QuestionOf(state);
+  return question && !question->Yes;
 }
 
 // About two seconds of frames.
@@ -163,44 +174,18 @@ void TExitMenu::Click(double x, double y) {
 }
 
 void YesAction() {
-  switch (GameState) {
-    case gsExitQuestion:
-      ConfirmExit();
-      break;
-    case gsClearRecordsQuestion:
-      ClearRecords();
-      break;
-    case gsQuitQuestion:
-      QuitToMenu();
-      break;
-    case gsSendQuestion:
-    case gsSendFailed:
-      SendResult();
-      break;
-  }
+  const TQuestion* question = QuestionOf(GameState);
+  if (question && question->Yes) question->Yes();
 }
 
 void NoAction() {
-  switch (GameState) {
-    case gsExitQuestion:
-      BackToMainMenu();
-      break;
-    case gsClearRecordsQuestion:
-      BackToRecords();
-      break;
-    case gsQuitQuestion:
-      ResumeGame();
-      break;
-    case gsSendQuestion:
-    case gsSendFailed:
-      ShowRecordsAfterSend();
-      break;
-  }
+  const TQuestion* question = QuestionOf(GameState);
+  if (question && question->No) question->No();
 }
 
 void ConfirmExit() {
   Form()->MakeShareScreen();
-  GameState = gsPromo;
+  SetGameState(gsPromo);
   iSpriteShow(CursorSprite);
 }
 
@@ -208,7 +193,7 @@ void BackToMainMenu() {
   iPrintsHide();
   ExitMenu->Hide();
   MainMenu->Show();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   RecordsMenu->Hide();
   OptMenu->Hide();
   HelpMenu->HideAll();
@@ -216,7 +201,7 @@ void BackToMainMenu() {
 
 void BackToRecords() {
   iPrintsHide();
-  GameState = gsRecords;
+  SetGameState(gsRecords);
   ExitMenu->Hide();
   RecordsMenu->Show();
 }
@@ -230,7 +215,7 @@ void QuitToMenu() {
 void ResumeGame() {
   iPrintsHide();
   ExitMenu->Hide();
-  GameState = gsPlaying;
+  SetGameState(gsPlaying);
   BringGameSpritesFront();
   iSpriteHide(CursorSprite);
   iSpriteHide(Game->FPauseSprite);
@@ -246,7 +231,7 @@ void ShowMainMenuAfterSend() {
   MainMenu->Show();
   ShowMenuSceneAfterGame();
   Game->ResetGame();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   MainMenu->Show();
   MenuScene = 1;
   if (Settings.MusicOn) Form()->PlayMusic("1");
@@ -259,7 +244,7 @@ void ShowSentNotice() {
   ShowMenuSceneAfterGame();
   Game->ResetGame();
   MenuScene = 1;
-  GameState = gsSent;
+  SetGameState(gsSent);
   ExitMenu->Show();
   ExitMenu->FNoticeFrames = kSentNoticeFrames;
   if (Settings.MusicOn) Form()->PlayMusic("1");
@@ -268,12 +253,12 @@ void ShowSentNotice() {
 void CloseSentNotice() {
   iPrintsHide();
   ExitMenu->Hide();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   MainMenu->Show();
 }
 
 void ShowRecordsAfterSend() {
   ShowMainMenuAfterSend();
-  GameState = gsRecords;
+  SetGameState(gsRecords);
   RecordsMenu->Show();
 }

@@ -45,3 +45,5 @@ void ShowRecordsAfterSend();
 // a key or a click, then the main menu.
 void ShowSentNotice();
 void CloseSentNotice();
+
+extern TExitMenu* ExitMenu;

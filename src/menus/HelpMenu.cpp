@@ -9,6 +9,8 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 
+THelpMenu* HelpMenu = nullptr;
+
 namespace {
 
 struct THelpItem {
@@ -69,7 +71,7 @@ void THelpMenu::Close() {
   iSpriteHide(FBackground);
   for (THandle page : FPages) iSpriteHide(page);
   MainMenu->Show();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
 }
 
 void THelpMenu::HideAll() {

@@ -32,3 +32,5 @@ class THelpMenu {
  private:
   void ChooseSelected();
 };
+
+extern THelpMenu* HelpMenu;

@@ -13,6 +13,8 @@
 #include "menus/RecordsMenu.h"
 #include "platform/Platform.h"
 
+TMainMenu* MainMenu = nullptr;
+
 namespace {
 
 const char* const MainMenuPack = "data\\MainMenu.dat";
@@ -136,7 +138,7 @@ void StartNewGame() {
   iPrintsHide();
   // The intro's spiral may still be drifting when the first game starts at once.
   iParticleHide(ClotParticles);
-  GameState = gsLevelStart;
+  SetGameState(gsLevelStart);
   HideMenuScene();
   Form()->StopMusic("1");
   if (!Game->FResourcesCreated) Game->CreateResources();
@@ -156,14 +158,14 @@ void OpenRecords() {
   MainMenu->Hide();
   MainMenu->Show();
   RecordsMenu->Show();
-  GameState = gsRecords;
+  SetGameState(gsRecords);
 }
 
 void OpenHelp() {
   MainMenu->Hide();
   MainMenu->Show();
   HelpMenu->Show();
-  GameState = gsHelp;
+  SetGameState(gsHelp);
 }
 
 void OpenMoreGames() {
@@ -174,7 +176,7 @@ void OpenExitMenu() {
   MainMenu->Hide();
   MainMenu->Show();
   ExitMenu->Show();
-  GameState = gsExitQuestion;
+  SetGameState(gsExitQuestion);
 }
 
 void OpenTellAFriend() {

@@ -44,3 +44,5 @@ void ShowMenuSceneAfterGame();
 
 // Runs the action of item 1..8.
 void RunMainMenuItem(uint8_t item);
+
+extern TMainMenu* MainMenu;

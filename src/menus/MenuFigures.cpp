@@ -5,6 +5,13 @@
 #include "core/Random.h"
 #include "platform/Platform.h"
 
+TMenuZorblin* MenuZorblin = nullptr;
+TMenuCangoroo* MenuCangoroo = nullptr;
+TMenuMouse* MenuMouse = nullptr;
+TMenuBlue* MenuBlue = nullptr;
+TMenuToothy* MenuToothy = nullptr;
+std::vector<TMenuRaven*> MenuRavens;
+
 namespace {
 
 const TMenuFigureKind CangorooKind{"data\\Cangoroo.dat", 6, 1000570, 3.2f, -10.7L, 100};

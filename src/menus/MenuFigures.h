@@ -108,3 +108,11 @@ void UpdateMenuFigures();
 
 // The sprites of the spaceman and the four creatures, for showing and hiding the menu scene.
 std::vector<THandle> MenuFigureSprites();
+
+// The menu scene's figures, made at start-up.
+extern TMenuZorblin* MenuZorblin;
+extern TMenuCangoroo* MenuCangoroo;
+extern TMenuMouse* MenuMouse;
+extern TMenuBlue* MenuBlue;
+extern TMenuToothy* MenuToothy;
+extern std::vector<TMenuRaven*> MenuRavens;

@@ -1,6 +1,7 @@
 #include "menus/MenuScreens.h"
 
 #include "core/Globals.h"
+#include "core/StateScreens.h"
 #include "menus/ExitMenu.h"
 #include "menus/HelpMenu.h"
 #include "menus/OptMenu.h"
@@ -9,54 +10,29 @@
 
 namespace {
 
-// The object whose rows serve the state; nullptr for the states these screens leave alone.
-template <class TVisit>
-bool ForScreenOfState(TVisit visit) {
-  switch (GameState) {
-    case gsOptions:
-    case gsOptionsCountry:
-    case gsOptionsBossKey:
-      visit(*OptMenu);
-      return true;
-    case gsHelp:
-      visit(*HelpMenu);
-      return true;
-    case gsExitQuestion:
-    case gsClearRecordsQuestion:
-    case gsQuitQuestion:
-    case gsSendQuestion:
-    case gsSendFailed:
-    case gsSent:
-      visit(*ExitMenu);
-      return true;
-    case gsSending:
-      return true;  // waiting for the server: no input
-    case gsRecords:
-      visit(*RecordsMenu);
-      return true;
-    case gsNameEntry:
-    case gsNameEntryName:
-    case gsNameEntryCountry:
-      visit(*RecordInputMenu);
-      return true;
-    default:
-      return false;
+enum : int { kKeys = 1, kPointer = 2, kDraw = 4, kShow = 8, kAll = kKeys | kPointer | kDraw | kShow };
+
+// The hooks of the menu object that the global `Menu` holds: its keys, its hover and clicks, its
+// drawing and its showing after a restart, as far as `Hooks` names them.
+template <auto& Menu, int Hooks>
+TStateScreen MenuScreen() {
+  TStateScreen screen;
+  if constexpr ((Hooks & kKeys) != 0) screen.Keys = [] { Menu->HandleKeys(); };
+  if constexpr ((Hooks & kPointer) != 0) {
+    screen.Hover = [](double x, double y) { Menu->Hover(x, y); };
+    screen.Click = [](double x, double y) { Menu->Click(x, y); };
   }
+  if constexpr ((Hooks & kDraw) != 0) screen.Draw = [] { Menu->Draw(); };
+  if constexpr ((Hooks & kShow) != 0) screen.Show = [] { Menu->Show(); };
+  return screen;
+}
+
+TStateScreen WithKeys(TStateScreen screen, void (*keys)()) {
+  screen.Keys = keys;
+  return screen;
 }
 
 }  // namespace
-
-bool ReadMenuKeys() {
-  return ForScreenOfState([](auto& menu) { menu.HandleKeys(); });
-}
-
-bool TrackMenuPointer(double x, double y) {
-  return ForScreenOfState([x, y](auto& menu) { menu.Hover(x, y); });
-}
-
-bool HandleMenuClick(double x, double y) {
-  return ForScreenOfState([x, y](auto& menu) { menu.Click(x, y); });
-}
 
 void CreateMenus() {
   HelpMenu = new THelpMenu();
@@ -74,59 +50,22 @@ void BuildMenuSprites() {
   ExitMenu->BuildSprites();
 }
 
-// There is no screen to show for the boss-key capture (state 8).
-void ShowMenuOfState() {
-  switch (GameState) {
-    case gsOptions:
-    case gsOptionsCountry:
-      OptMenu->Show();
-      break;
-    case gsHelp:
-      HelpMenu->Show();
-      break;
-    case gsExitQuestion:
-    case gsClearRecordsQuestion:
-    case gsSendQuestion:
-    case gsSendFailed:
-      ExitMenu->Show();
-      break;
-    case gsRecords:
-      RecordsMenu->Show();
-      break;
-    case gsNameEntry:
-    case gsNameEntryName:
-    case gsNameEntryCountry:
-      RecordInputMenu->Show();
-      break;
-  }
-}
-
-void DrawMenuOfState() {
-  switch (GameState) {
-    case gsHelp:
-      HelpMenu->Draw();
-      break;
-    case gsExitQuestion:
-    case gsClearRecordsQuestion:
-    case gsQuitQuestion:
-    case gsSendQuestion:
-    case gsSending:
-    case gsSendFailed:
-    case gsSent:
-      ExitMenu->Draw();
-      break;
-    case gsRecords:
-      RecordsMenu->Draw();
-      break;
-    case gsOptions:
-    case gsOptionsCountry:
-    case gsOptionsBossKey:
-      OptMenu->Draw();
-      break;
-    case gsNameEntry:
-    case gsNameEntryName:
-    case gsNameEntryCountry:
-      RecordInputMenu->Draw();
-      break;
-  }
+void RegisterMenuScreens() {
+  constexpr int options = kPointer | kDraw | kShow;
+  RegisterScreen({gsOptions},
+                 WithKeys(MenuScreen<OptMenu, options>(), [] { OptMenu->HandleChoosingKeys(); }));
+  RegisterScreen({gsOptionsCountry},
+                 WithKeys(MenuScreen<OptMenu, options>(), [] { OptMenu->HandleCountryKeys(); }));
+  // There is no screen to show for the boss-key capture.
+  RegisterScreen({gsOptionsBossKey},
+                 WithKeys(MenuScreen<OptMenu, kPointer | kDraw>(), [] { OptMenu->HandleBossKeyKeys(); }));
+  RegisterScreen({gsHelp}, MenuScreen<HelpMenu, kAll>());
+  RegisterScreen({gsExitQuestion, gsClearRecordsQuestion, gsQuitQuestion, gsSendQuestion, gsSendFailed},
+                 MenuScreen<ExitMenu, kAll>());
+  // Waiting for the server: no input. Neither notice is shown after a restart, which never resumes
+  // them.
+  RegisterScreen({gsSending}, MenuScreen<ExitMenu, kDraw>());
+  RegisterScreen({gsSent}, MenuScreen<ExitMenu, kKeys | kPointer | kDraw>());
+  RegisterScreen({gsRecords}, MenuScreen<RecordsMenu, kAll>());
+  RegisterScreen({gsNameEntry, gsNameEntryName, gsNameEntryCountry}, MenuScreen<RecordInputMenu, kAll>());
 }

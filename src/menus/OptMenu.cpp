@@ -12,6 +12,8 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 
+TOptMenu* OptMenu = nullptr;
+
 namespace {
 
 constexpr float kRowY[6] = {0, 4.5f, 2.5f, 0.5f, -1.4f, -3.2f};  // rows 1..5
@@ -87,7 +89,7 @@ void TOptMenu::Hide() {
 
 void TOptMenu::Open() {
   Show();
-  GameState = gsOptions;
+  SetGameState(gsOptions);
   SettingsCopy = Settings;
   FModeChanged = false;
 }
@@ -170,19 +172,19 @@ void TOptMenu::Apply() {
   Settings = SettingsCopy;
   if (FModeChanged) {
     Form()->Interrupt(2);
-    GameState = gsMainMenu;
+    SetGameState(gsMainMenu);
     WriteRestartRecord(1);
   }
   iPrintsHide();
   Hide();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   MainMenu->Show();
 }
 
 void TOptMenu::Cancel() {
   iPrintsHide();
   Hide();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   MainMenu->Show();
 }
 
@@ -201,9 +203,9 @@ void TOptMenu::ChooseSelected() {
   if (FSelected <= 3) {
     FlipSelected();
   } else if (FSelected == 4) {
-    GameState = gsOptionsCountry;
+    SetGameState(gsOptionsCountry);
   } else if (FSelected == 5) {
-    GameState = gsOptionsBossKey;
+    SetGameState(gsOptionsBossKey);
   } else if (FSelected == 6) {
     Apply();
   } else if (FSelected == 7) {
@@ -214,7 +216,7 @@ void TOptMenu::ChooseSelected() {
 // Up and Down both end the field and select the item above it. A field entered by a click on its
 // value may have item 1 selected; the selection then stays on item 1 rather than leaving 1..7.
 void TOptMenu::LeaveField() {
-  GameState = gsOptions;
+  SetGameState(gsOptions);
   if (FSelected > 1) --FSelected;
 }
 
@@ -231,7 +233,7 @@ void TOptMenu::HandleCountryKeys() {
   int32_t key = FirstPressedKey();
   TypeIntoField(SettingsCopy.Country, TypedText(), key);
   if (key == keyUp || key == keyDown) LeaveField();
-  if (key == keyEnter) GameState = gsOptions;
+  if (key == keyEnter) SetGameState(gsOptions);
 }
 
 void TOptMenu::HandleBossKeyKeys() {
@@ -242,21 +244,10 @@ void TOptMenu::HandleBossKeyKeys() {
     SettingsCopy.BossShift = (held & modShift) != 0;
     SettingsCopy.BossAlt = (held & modAlt) != 0;
     SettingsCopy.BossCtrl = (held & modCtrl) != 0;
-    GameState = gsOptions;
+    SetGameState(gsOptions);
   }
   if (Pressed(keyUp) || Pressed(keyDown)) LeaveField();
-  if (Pressed(keyEnter)) GameState = gsOptions;
-}
-
-void TOptMenu::HandleKeys() {
-  switch (GameState) {
-    case gsOptions:
-      return HandleChoosingKeys();
-    case gsOptionsCountry:
-      return HandleCountryKeys();
-    case gsOptionsBossKey:
-      return HandleBossKeyKeys();
-  }
+  if (Pressed(keyEnter)) SetGameState(gsOptions);
 }
 
 void TOptMenu::Hover(double x, double y) {
@@ -269,17 +260,17 @@ void TOptMenu::Hover(double x, double y) {
 void TOptMenu::SetWindowed(uint8_t Windowed) {
   SettingsCopy.Windowed = Windowed;
   FModeChanged = bool(Windowed) != bool(Settings.Windowed);
-  GameState = gsOptions;
+  SetGameState(gsOptions);
 }
 
 void TOptMenu::Click(double x, double y) {
   auto setSound = [](uint8_t on) {
     SettingsCopy.SoundOn = on;
-    GameState = gsOptions;
+    SetGameState(gsOptions);
   };
   auto setMusic = [](uint8_t on) {
     SettingsCopy.MusicOn = on;
-    GameState = gsOptions;
+    SetGameState(gsOptions);
   };
   if (In(x, y, {-0.5, 1.5, 4, 5})) SetWindowed(1);
   if (In(x, y, {4, 6.5, 4, 5})) SetWindowed(0);
@@ -287,8 +278,8 @@ void TOptMenu::Click(double x, double y) {
   if (In(x, y, {4, 6, 2, 3})) setSound(0);
   if (In(x, y, {-0.5, 1, 0, 1})) setMusic(1);
   if (In(x, y, {4, 6, 0, 1})) setMusic(0);
-  if (In(x, y, {-0.5, 6.5, -1.9, -0.9})) GameState = gsOptionsCountry;
-  if (In(x, y, {-0.5, 6.5, -3.7, -2.7})) GameState = gsOptionsBossKey;
+  if (In(x, y, {-0.5, 6.5, -1.9, -0.9})) SetGameState(gsOptionsCountry);
+  if (In(x, y, {-0.5, 6.5, -3.7, -2.7})) SetGameState(gsOptionsBossKey);
   if (In(x, y, {-4.5, -1.5, -6, -5})) Apply();
   if (In(x, y, {-4.5, -0.5, -7.5, -6.5})) Cancel();
 }

@@ -23,8 +23,10 @@ class TOptMenu {
   // Drops the working copy.
   void Cancel();
 
-  // The rows of the input dispatch for states 4, 7 and 8.
-  void HandleKeys();
+  // The rows of the input dispatch: the keys of states 4, 7 and 8, and the pointer in all three.
+  void HandleChoosingKeys();
+  void HandleCountryKeys();
+  void HandleBossKeyKeys();
   void Hover(double x, double y);
   void Click(double x, double y);
 
@@ -39,9 +41,6 @@ class TOptMenu {
   void FlipSelected();
   void ChooseSelected();
   void LeaveField();
-  void HandleChoosingKeys();
-  void HandleCountryKeys();
-  void HandleBossKeyKeys();
   void SetWindowed(uint8_t Windowed);
   void DrawChoice(float Y, const std::string& Label, float LabelX, const std::string& On,
                   const std::string& Off, bool IsOn);
@@ -51,3 +50,5 @@ class TOptMenu {
 // The key that the boss-key capture accepts: digits, letters, punctuation and function keys;
 // never Escape or Enter.
 bool IsBossKeyCandidate(int32_t Key);
+
+extern TOptMenu* OptMenu;

@@ -16,6 +16,8 @@
 #include "menus/MainMenu.h"
 #include "menus/MenuText.h"
 
+TRecordInputMenu* RecordInputMenu = nullptr;
+
 namespace {
 
 struct TText {
@@ -43,8 +45,8 @@ const std::vector<TText>& FixedTexts() {
 }
 
 void RunItem(uint8_t item) {
-  if (item == 1) GameState = gsNameEntryName;
-  if (item == 2) GameState = gsNameEntryCountry;
+  if (item == 1) SetGameState(gsNameEntryName);
+  if (item == 2) SetGameState(gsNameEntryCountry);
   if (item == 3) StoreNewRecord();
   if (item == 4) CancelNameEntry();
 }
@@ -65,7 +67,7 @@ void TRecordInputMenu::BuildSprites() {
 void TRecordInputMenu::Show() {
   iSpriteShow(FBackground);
   SendGameSpritesBack();
-  GameState = gsNameEntryName;
+  SetGameState(gsNameEntryName);
 }
 
 void TRecordInputMenu::Hide() {
@@ -80,11 +82,11 @@ void TRecordInputMenu::MoveSelection(bool Up) {
     FSelected = FSelected == 4 ? 1 : FSelected + 1;
   }
   if (FSelected == 1) {
-    GameState = gsNameEntryName;
+    SetGameState(gsNameEntryName);
   } else if (FSelected == 2) {
-    GameState = gsNameEntryCountry;
+    SetGameState(gsNameEntryCountry);
   } else {
-    GameState = gsNameEntry;
+    SetGameState(gsNameEntry);
   }
 }
 
@@ -137,18 +139,18 @@ void TRecordInputMenu::HandleKeys() {
   }
   int32_t key = FirstPressedKey();
   TypeIntoField(state == gsNameEntryName ? FName : FCountry, TypedText(), key);
-  if (key == keyEnter) GameState = gsNameEntry;
+  if (key == keyEnter) SetGameState(gsNameEntry);
 }
 
 void TRecordInputMenu::Hover(double x, double y) {
   uint8_t before = FSelected;
   if (TArea{-4, 2.5, -0.3, 0.3}.Contains(x, y)) {
     FSelected = 1;
-    GameState = gsNameEntryName;
+    SetGameState(gsNameEntryName);
   }
   if (TArea{-4, 2.5, -3.4, -1.8}.Contains(x, y)) {
     FSelected = 2;
-    GameState = gsNameEntryCountry;
+    SetGameState(gsNameEntryCountry);
   }
   if (TArea{-3.8, -2.2, -6, -5}.Contains(x, y)) FSelected = 3;
   if (TArea{1, 5, -6, -5}.Contains(x, y)) FSelected = 4;
@@ -156,8 +158,8 @@ void TRecordInputMenu::Hover(double x, double y) {
 }
 
 void TRecordInputMenu::Click(double x, double y) {
-  if (TArea{-2, 2.5, -0.3, 0.3}.Contains(x, y)) GameState = gsNameEntryName;
-  if (TArea{-3.5, 2.5, -3.4, -1.8}.Contains(x, y)) GameState = gsNameEntryCountry;
+  if (TArea{-2, 2.5, -0.3, 0.3}.Contains(x, y)) SetGameState(gsNameEntryName);
+  if (TArea{-3.5, 2.5, -3.4, -1.8}.Contains(x, y)) SetGameState(gsNameEntryCountry);
   if (TArea{-3.8, -2.2, -6, -5}.Contains(x, y)) StoreNewRecord();
   if (TArea{1, 5, -6, -5}.Contains(x, y)) CancelNameEntry();
 }
@@ -181,14 +183,14 @@ void CheckNewRecord() {
   int32_t row = RowForScore(Records, Game->GetScore());
   if (row > 0) {
     NewRecordRow = row;
-    GameState = gsNameEntry;
+    SetGameState(gsNameEntry);
     SetField(RecordInputMenu->FCountry, FieldText(Settings.Country));
     RecordInputMenu->Show();
     return;
   }
   ShowMenuSceneAfterGame();
   Game->ResetGame();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   MainMenu->Show();
   MenuScene = 1;
 }
@@ -199,7 +201,7 @@ void CheckNewRecord() {
 void StoreNewRecord() {
   InsertRecord(Records, NewRecordRow, RecordInputMenu->FName, Game->GetScore());
   SetField(Settings.Country, FieldText(RecordInputMenu->FCountry));
-  GameState = gsSendQuestion;
+  SetGameState(gsSendQuestion);
   RecordInputMenu->Hide();
   ExitMenu->Show();
   try {
@@ -214,7 +216,7 @@ void CancelNameEntry() {
   HideGameSprites();
   RecordInputMenu->Hide();
   Game->ResetGame();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   MainMenu->Show();
   MenuScene = 1;
   if (Settings.MusicOn) Form()->PlayMusic("1");

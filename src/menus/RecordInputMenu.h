@@ -49,3 +49,5 @@ void CheckNewRecord();
 void StoreNewRecord();
 // "ОТМЕНА" and Escape: back to the main menu without storing.
 void CancelNameEntry();
+
+extern TRecordInputMenu* RecordInputMenu;

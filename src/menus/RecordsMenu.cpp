@@ -15,6 +15,8 @@
 #include "menus/MenuText.h"
 #include "platform/Platform.h"
 
+TRecordsMenu* RecordsMenu = nullptr;
+
 namespace {
 
 struct TRecordsItem {
@@ -124,13 +126,13 @@ void CloseRecords() {
   iPrintsHide();
   RecordsMenu->Hide();
   MainMenu->Show();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
 }
 
 void AskClearRecords() {
   iPrintsHide();
   RecordsMenu->Hide();
-  GameState = gsClearRecordsQuestion;
+  SetGameState(gsClearRecordsQuestion);
   ExitMenu->FSelected = 2;
   ExitMenu->Show();
 }
@@ -156,6 +158,6 @@ void ClearRecords() {
   SaveRecords();
   iPrintsHide();
   ExitMenu->Hide();
-  GameState = gsRecords;
+  SetGameState(gsRecords);
   RecordsMenu->Show();
 }

@@ -29,3 +29,5 @@ void AskClearRecords();
 void OpenOnlineRecords();
 // The yes answer to the clear question: the default table, written to disk.
 void ClearRecords();
+
+extern TRecordsMenu* RecordsMenu;

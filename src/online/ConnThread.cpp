@@ -16,18 +16,15 @@
 #include "core/Globals.h"
 #include "core/ScoreServer.h"
 #include "engine/Engine.h"
-#include "game/Game.h"
-#include "menus/ExitMenu.h"
-#include "menus/MainMenu.h"
 #include "online/HttpGet.h"
-#include "online/protocol/ScoreProtocol.h"
 #include "platform/Platform.h"
+#include "protocol/ScoreProtocol.h"
+
+ConnThrd* ScoreThread = nullptr;
 
 // What the game thread and the score thread share. The thread only reads the request and writes
 // the atomics; everything else belongs to the game thread.
 struct ConnThrd::TExchange {
-  // Sent: the server took the submission; Unanswered: it was made, but no good reply came.
-  enum : int { Pending, Failed, Sent, Unanswered };
   enum : int { VersionRequest, Submission };
 
   std::string Server, Name, Country;
@@ -35,14 +32,14 @@ struct ConnThrd::TExchange {
 
   std::atomic<bool> Stop{false};
   std::atomic<int> Phase{VersionRequest};
-  std::atomic<int> Outcome{Pending};
+  std::atomic<TScoreOutcome> Outcome{TScoreOutcome::None};
   std::atomic<bool> Ended{false};
 
   // Game-thread bookkeeping: when the current request started by the game's clock, and whether the
-  // outcome has been applied.
+  // outcome has been taken.
   int SeenPhase = VersionRequest;
   uint32_t PhaseStart = 0;
-  bool Applied = false;
+  bool Taken = false;
   uint32_t TickStart = 0;
   std::chrono::steady_clock::time_point RealStart;
 };
@@ -111,14 +108,14 @@ void ConnThrd::Resume(const std::string& Name, int32_t Score, const std::string&
   FExchange->Country = Country;
   FExchange->PhaseStart = FExchange->TickStart = GetTickCount();
   FExchange->RealStart = std::chrono::steady_clock::now();
-  GameState = gsSending;
+  SetGameState(gsSending);
   std::lock_guard<std::mutex> guard(RunningLock);
   Running.push_back({FExchange, std::thread(Execute, FExchange)});
 }
 
 void ConnThrd::Execute(const std::shared_ptr<TExchange>& exchange) {
   LowestPriority();
-  auto finish = [&](int outcome) {
+  auto finish = [&](TScoreOutcome outcome) {
     exchange->Outcome = outcome;
     std::lock_guard<std::mutex> guard(RunningLock);
     exchange->Ended = true;
@@ -127,44 +124,40 @@ void ConnThrd::Execute(const std::shared_ptr<TExchange>& exchange) {
   std::string reply, error;
   if (!HttpGet(exchange->Server + std::string(kVersionQuery), reply, exchange->Stop, error) ||
       reply.substr(0, 2) != "OK")
-    return finish(TExchange::Failed);
+    return finish(TScoreOutcome::Failed);
   std::string message =
       SubmissionMessage(exchange->Name, exchange->Score, EchoedField(reply), exchange->Country);
   exchange->Phase = TExchange::Submission;
   std::string ignored;
   bool taken = HttpGet(exchange->Server + std::string(kSubmitQuery) + ToSymbols(ToBits(message)), ignored,
                        exchange->Stop, error);
-  finish(taken ? TExchange::Sent : TExchange::Unanswered);
+  finish(taken ? TScoreOutcome::Sent : TScoreOutcome::Unanswered);
 }
 
-void ConnThrd::ApplyOutcome() {
-  if (!FExchange || FExchange->Applied) return;
+TScoreOutcome ConnThrd::TakeOutcome() {
+  if (!FExchange || FExchange->Taken) return TScoreOutcome::None;
   TExchange& exchange = *FExchange;
-  int outcome = exchange.Outcome;
+  TScoreOutcome outcome = exchange.Outcome;
   uint32_t now = GetTickCount();
-  if (outcome == TExchange::Pending) {
+  if (outcome == TScoreOutcome::None) {
     KeepToRealTime(exchange, now);
     if (exchange.Phase != exchange.SeenPhase) {
       exchange.SeenPhase = exchange.Phase;
       exchange.PhaseStart = now;
     }
-    if (now - exchange.PhaseStart <= kScoreRequestLimitMs) return;
+    if (now - exchange.PhaseStart <= kScoreRequestLimitMs) return TScoreOutcome::None;
     exchange.Stop = true;
-    outcome = exchange.SeenPhase == TExchange::VersionRequest ? TExchange::Failed : TExchange::Unanswered;
+    outcome =
+        exchange.SeenPhase == TExchange::VersionRequest ? TScoreOutcome::Failed : TScoreOutcome::Unanswered;
   }
-  exchange.Applied = true;
-  if (GameState != gsSending) return;
-  if (outcome == TExchange::Failed)
-    GameState = gsSendFailed;
-  else if (outcome == TExchange::Sent)
-    ShowSentNotice();
-  else
-    ShowMainMenuAfterSend();
+  exchange.Taken = true;
+  return outcome;
 }
 
-void RunScoreOutcome() {
-  if (ScoreThread) ScoreThread->ApplyOutcome();
+TScoreOutcome TakeScoreOutcome() {
+  TScoreOutcome outcome = ScoreThread ? ScoreThread->TakeOutcome() : TScoreOutcome::None;
   JoinEnded();
+  return outcome;
 }
 
 bool StopScoreExchanges(std::chrono::milliseconds bound) {

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "online/CurlApi.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

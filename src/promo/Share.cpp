@@ -12,6 +12,8 @@
 #include "engine/PictureHeader.h"
 #include "promo/ConfigReader.h"
 
+TShareScreen* ShareScreen = nullptr;
+
 namespace {
 
 const char* const kModel = "data\\Sprite.x";

@@ -93,3 +93,6 @@ class TShareScreen {
 
   THandle FBackgroundTexture = 0;
 };
+
+// The promotion screen, made at start-up and again for each showing.
+extern TShareScreen* ShareScreen;

@@ -32,31 +32,16 @@ std::mutex WindowEventsLock;
 std::vector<WindowEvent> PendingWindowEvents;
 
 // The close button opens the exit question from the menus; elsewhere it is ignored.
-bool CloseOpensExitQuestion() {
-  switch (GameState) {
-    case gsMainMenu:
-    case gsOptions:
-    case gsHelp:
-    case gsOptionsCountry:
-    case gsOptionsBossKey:
-    case gsRecords:
-    case gsClearRecordsQuestion:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void OnClose() {
-  if (!CloseOpensExitQuestion()) return;
+  if (!CloseAsksExit(GameState)) return;
   MainMenu->Hide();
   ExitMenu->FSelected = 2;
   ExitMenu->Show();
-  GameState = gsExitQuestion;
+  SetGameState(gsExitQuestion);
 }
 
 void OnMinimise() {
-  if (GameState == gsPlaying) GameState = gsPaused;
+  if (GameState == gsPlaying) SetGameState(gsPaused);
   PlatformMinimiseWindow();
 }
 
@@ -67,7 +52,7 @@ void OnActivate() {
 
 void OnDeactivate() {
   if (GameState != gsPlaying) return;
-  GameState = gsPaused;
+  SetGameState(gsPaused);
   iSpriteShow(Game->FPauseSprite);
 }
 
@@ -105,6 +90,26 @@ void HandleWindowEvent(WindowEvent event) {
       break;
     case WindowEvent::Terminate:
       MainForm->ThreeImpactExit();
+      break;
+  }
+}
+
+// The score exchange reports what became of it; the screens that follow belong to the menus, shown
+// here between two frames while the waiting notice is still up.
+void ApplyScoreOutcome() {
+  TScoreOutcome outcome = TakeScoreOutcome();
+  if (GameState != gsSending) return;
+  switch (outcome) {
+    case TScoreOutcome::Failed:
+      SetGameState(gsSendFailed);
+      break;
+    case TScoreOutcome::Sent:
+      ShowSentNotice();
+      break;
+    case TScoreOutcome::Unanswered:
+      ShowMainMenuAfterSend();
+      break;
+    case TScoreOutcome::None:
       break;
   }
 }
@@ -160,7 +165,7 @@ EngineEvents AppEngineEvents() {
     if (MainForm->WaitingForActivation() || MainForm->Stopping()) return;
     MainForm->RunTimers();
     if (MainForm->Stopping()) return;
-    RunScoreOutcome();
+    ApplyScoreOutcome();
     MainForm->ThreeImpactRun();
     // Text is taken from the keyboard layout only while a field is typed into: elsewhere the
     // letter keys stay plain keys and no input method window opens over the game.

@@ -2,26 +2,22 @@
 
 #include "core/Globals.h"
 #include "core/Settings.h"
+#include "core/StateScreens.h"
 #include "engine/Engine.h"
 #include "game/GameKeys.h"
 #include "menus/MainMenu.h"
-#include "menus/MenuScreens.h"
 #include "platform/Platform.h"
 #include "shell/MainForm.h"
 
 namespace {
 
-bool HidesOnBossKey() {
-  return GameState != gsOptionsBossKey && GameState != 20 && GameState != 21;
-}
-
 // Boss key, Alt+Tab and Alt+Enter. True when the frame's keyboard work ends here.
 bool ReadGlobalKeys() {
   if (Pressed(Settings.BossKey) && HeldModifiers() == BossModifiers()) {
-    if (HidesOnBossKey()) HideGame();
-    if (GameState == gsOptionsBossKey) GameState = gsOptions;
+    if (HidesOnBossKey(GameState)) HideGame();
+    if (GameState == gsOptionsBossKey) SetGameState(gsOptions);
   }
-  if (AltHeld() && Held(keyTab) && HidesOnBossKey()) HideGame();
+  if (AltHeld() && Held(keyTab) && HidesOnBossKey(GameState)) HideGame();
   if (AltHeld() && Held(keyEnter) && MenuScene) {
     SwitchWindowMode();
     return true;
@@ -56,6 +52,10 @@ void MainMenuClicks(double x, double y) {
   RunMainMenuItem(TMainMenu::ItemAt(x, y));
 }
 
+void ShowMainMenu() {
+  MainMenu->Show();
+}
+
 void Minimise() {
   if (!RestorePending) {
     SavedMusicOn = Settings.MusicOn;
@@ -67,40 +67,27 @@ void Minimise() {
   Settings.MusicOn = 0;
   MainForm->StopMusic("1");
   MainForm->StopMusic("2");
-  if (GameState == gsPlaying) GameState = gsPaused;
+  if (GameState == gsPlaying) SetGameState(gsPaused);
 }
 
 }  // namespace
 
+void RegisterShellScreens() {
+  RegisterScreen(
+      {gsMainMenu},
+      {.Keys = MainMenuKeys, .Hover = MainMenuHover, .Click = MainMenuClicks, .Show = ShowMainMenu});
+  RegisterScreen({gsPlaying, gsPaused}, {.Keys = [] { ReadGameKeys(); }});
+}
+
 void ReadKeyboard() {
   if (ReadGlobalKeys()) return;
-  switch (GameState) {
-    case gsMainMenu:
-      MainMenuKeys();
-      break;
-    case gsPlaying:
-    case gsPaused:
-      ReadGameKeys();
-      break;
-    default:
-      ReadMenuKeys();
-      break;
-  }
+  RunKeysOfState();
 }
 
 void TrackPointer() {
   double x = 0, y = 0;
   if (!PointerPosition(x, y)) return;
-  if (x != LastPointerX || y != LastPointerY) {
-    switch (GameState) {
-      case gsMainMenu:
-        MainMenuHover(x, y);
-        break;
-      default:
-        TrackMenuPointer(x, y);
-        break;
-    }
-  }
+  if (x != LastPointerX || y != LastPointerY) RunHoverOfState(x, y);
   LastPointerX = x;
   LastPointerY = y;
 }
@@ -108,14 +95,7 @@ void TrackPointer() {
 void HandleClicks() {
   double x = 0, y = 0;
   if (!PointerPosition(x, y) || !iMouseButtonClick(0)) return;
-  switch (GameState) {
-    case gsMainMenu:
-      MainMenuClicks(x, y);
-      break;
-    default:
-      HandleMenuClick(x, y);
-      break;
-  }
+  RunClickOfState(x, y);
 }
 
 void HideGame() {

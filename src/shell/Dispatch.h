@@ -4,6 +4,9 @@
 
 #include "core/Input.h"
 
+// Registers what the main menu and the level in play do in their states (core/StateScreens.h).
+void RegisterShellScreens();
+
 void ReadKeyboard();
 void TrackPointer();
 void HandleClicks();

@@ -4,11 +4,11 @@
 
 #include "core/Globals.h"
 #include "core/SafeFile.h"
+#include "core/StateScreens.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuFigures.h"
-#include "menus/MenuScreens.h"
 #include "platform/Platform.h"
 #include "promo/Share.h"
 #include "shell/Dispatch.h"
@@ -40,13 +40,8 @@ void AnimateSun() {
   iSpriteOrientationSet(SunSprite, static_cast<float>(SunAngle));
 }
 
-void DrawScreenOfState() {
-  DrawMenuOfState();
-}
-
-bool ShowsGameNumbers() {
-  bool inGame = GameState == gsPlaying || GameState == gsPaused || GameState == gsQuitQuestion;
-  return inGame && !Game->FHeroInactive;
+bool PrintsGameNumbers() {
+  return ShowsGameNumbers(GameState) && !Game->FHeroInactive;
 }
 
 }  // namespace
@@ -85,10 +80,10 @@ void TMainForm::ThreeImpactRun() {
     if (GameState == gsPlaying) Game->Update();
     if (GameState == gsLevelStart) {
       Game->StartLevel();
-      GameState = gsPlaying;
+      SetGameState(gsPlaying);
     }
     if (GameState == gsMainMenu) MainMenu->UpdateHighlights();
-    if (ShowsGameNumbers()) PrintGameNumbers();
+    if (PrintsGameNumbers()) PrintGameNumbers();
   } catch (const EInOutError& error) {
     ReportNotSaved(error);
   }

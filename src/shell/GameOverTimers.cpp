@@ -8,7 +8,7 @@
 
 void TMainForm::Timer6Timer() {
   Timer7.SetEnabled(true);
-  GameState = gsGameOverWait;
+  SetGameState(gsGameOverWait);
   Timer6.SetEnabled(false);
 }
 

@@ -1,5 +1,4 @@
 #include "shell/MainForm.h"
-#include "shell/MenuSceneRecord.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +21,8 @@
 #include "online/ConnThread.h"
 #include "platform/Platform.h"
 #include "promo/Share.h"
+#include "shell/Dispatch.h"
+#include "shell/MenuSceneRecord.h"
 
 namespace {
 
@@ -60,9 +61,11 @@ void TMainForm::FormCreate() {
   ReadStartupFiles();  // the files it defaults are written once the first picture shows
   MainMenu = new TMainMenu;
   CreateMenus();
+  RegisterMenuScreens();
+  RegisterShellScreens();
   Game = new TGame;
   if (!RestartRecord.Restarted) {
-    GameState = gsMainMenu;
+    SetGameState(gsMainMenu);
     return;
   }
   FWaitingForActivation = !RestartRecord.VisibleStart;

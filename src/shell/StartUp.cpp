@@ -3,12 +3,12 @@
 #include "core/Globals.h"
 #include "core/Packs.h"
 #include "core/Settings.h"
+#include "core/StateScreens.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "game/ParticleSetUp.h"
 #include "game/SavedGame.h"
-#include "menus/ExitMenu.h"
+#include "level/ParticleSetUp.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuFigures.h"
 #include "menus/MenuScreens.h"
@@ -139,20 +139,6 @@ void CreateCursor() {
   iMouseReset(Vector2(0.5f, 0.5f));
 }
 
-void ShowScreenOfState() {
-  switch (GameState) {
-    case gsMainMenu:
-      MainMenu->Show();
-      break;
-    case gsQuitQuestion:
-      ExitMenu->Show();
-      break;
-    default:
-      ShowMenuOfState();
-      break;
-  }
-}
-
 }  // namespace
 
 void ShowMenuSceneDecor(bool shown) {
@@ -185,11 +171,6 @@ void ShowCursor() {
   iSpritePrioritySet(CursorSprite, kPointerPriority);
 }
 
-bool GameOnScreen() {
-  return GameState == gsPlaying || GameState == gsPaused || GameState == gsQuitQuestion ||
-         GameState == gsLevelStart;
-}
-
 // What stood over the level when it was saved comes back with it: the pause, level-complete and
 // game-over pictures, the quit question's place in front, and the game-over timer that was running
 // (timers are not saved; without it the game over would never end).
@@ -200,7 +181,7 @@ void ShowRestoredPictures() {
   if (GameState == gsPlaying || GameState == gsPaused || GameState == gsLevelStart) iSpriteHide(CursorSprite);
   if (game.FLevelDone && GameState != gsLevelStart) iSpriteShow(game.FLevelCompleteSprite);
   bool gameOver = game.FHeroInactive && game.GetLevel() > 0;
-  if (gameOver && GameOnScreen()) {
+  if (gameOver && GameOnScreen(GameState)) {
     iSpriteShow(GameOverSprite);
     SendGameSpritesBack();
     MainForm->Timer6.SetEnabled(true);
@@ -279,7 +260,7 @@ void TMainForm::ThreeImpactInit() {
   iSpriteHide(LoadingSprite);
   ShareScreen = new TShareScreen;
   ShareScreen->Load();
-  if (GameOnScreen()) ShowGameSprites();
+  if (GameOnScreen(GameState)) ShowGameSprites();
   if (IsInGameState(GameState)) ShowRestoredPictures();
   if (!FSoundsPending) PlayTuneOfScene(*this);
   PrepareIntro();

@@ -55,7 +55,7 @@ class SteadyFrameTest : public ::testing::Test {
     SetGameFolder(Dir.string());
     SimSeedSet = true;
     SimSeed = 4242;
-    GameState = gsNone;
+    SetGameState(gsNone);
     MenuScene = 0;
     RestartRecord = TRestartRecord{};
     Host = std::make_unique<HeadlessHost>();

@@ -125,8 +125,8 @@ TEST_P(AudioEffectsTest, IsPlainPcmOfFittingLengthLevelledAndClickFree) {
   EXPECT_LE(std::abs(wav.FSamples.back()), 100) << "ends at rest";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, AudioEffectsTest, testing::ValuesIn(kCases), [](const auto& info) {
-  std::string name = info.param.FFile;
+INSTANTIATE_TEST_SUITE_P(Sounds, AudioEffectsTest, testing::ValuesIn(kCases), [](const auto& test) {
+  std::string name = test.param.FFile;
   std::replace(name.begin(), name.end(), '.', '_');
   return name;
 });

@@ -241,8 +241,8 @@ TEST_P(AudioTunesTest, HasMelodyBassChordsAndDrumsOnSampledInstruments) {
   EXPECT_GE(p.FChannelsWithNotes, 8) << "melody, bass, a three-note chord and three drum lines";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tunes, AudioTunesTest, testing::Values("1.xm", "2.xm"), [](const auto& info) {
-  return info.param[0] == '1' ? std::string("Menu") : std::string("Game");
+INSTANTIATE_TEST_SUITE_P(Tunes, AudioTunesTest, testing::Values("1.xm", "2.xm"), [](const auto& test) {
+  return test.param[0] == '1' ? std::string("Menu") : std::string("Game");
 });
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "SetCommon.h"
-#include "core/MikText.h"
 #include "engine/FontFile.h"
+#include "protocol/MikText.h"
 
 namespace {
 

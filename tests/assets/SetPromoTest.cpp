@@ -88,9 +88,9 @@ TEST_F(AssetSetPromo, ConfigReadsCompletelyAndNamesExistingFiles) {
   PictureFor(normal);
   PictureFor(hover);
   PictureFor(waiting);
-  const std::vector<int> at = Numbers(2);
-  ASSERT_EQ(at.size(), 2u);
-  EXPECT_TRUE(at[0] < 800 && at[1] < 600);
+  const std::vector<int> place = Numbers(2);
+  ASSERT_EQ(place.size(), 2u);
+  EXPECT_TRUE(place[0] < 800 && place[1] < 600);
   const std::vector<int> seconds = Numbers(1);
   EXPECT_EQ(seconds, std::vector<int>{5});
   for (int c : Numbers(3)) EXPECT_LE(c, 255);

@@ -21,7 +21,7 @@ class EnemyTest : public HeroTest {
   template <typename Kind = TCangoroo>
   TEnemy& AddWalker(size_t home, double x) {
     auto walker = std::make_unique<Kind>();
-    walker->Init();
+    walker->Init(*Game);
     const TPlatform& platform = *Game->FPlatforms[home];
     walker->FX = x;
     walker->FY = platform.Top() + walker->FHalfHeight + 0.1;
@@ -52,7 +52,7 @@ class EnemyTest : public HeroTest {
 
   TRaven& AddRaven() {
     Game->FRavens.push_back(std::make_unique<TRaven>());
-    Game->FRavens.back()->Init();
+    Game->FRavens.back()->Init(*Game);
     return *Game->FRavens.back();
   }
 

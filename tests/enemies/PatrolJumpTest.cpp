@@ -87,7 +87,7 @@ TEST_F(PatrolJumpTest, TheTargetIsTheFirstPlatformAheadOnTheHerosSideInsideTheSe
     Game->FPlatforms.resize(1);
     for (const Vector2& at : c.targets) AddPlatform(at.x, at.y);
     TEnemy& walker = WalkerAtRightEdge(c.heroX, c.heroY);
-    bool jumped = walker.PlanJump();
+    bool jumped = walker.PlanJump(*Game);
     EXPECT_EQ(jumped, c.expected >= 0);
     EXPECT_EQ(walker.FHome, c.expected >= 0 ? c.expected : 0);
   }
@@ -103,7 +103,7 @@ TEST_F(PatrolJumpTest, TheFlightIsATentOfRisesAndFallsClampedOnTheLandingHeight)
     Game->FPlatforms.resize(1);
     TPlatform& target = AddPlatform(at.x, at.y);
     TEnemy& walker = WalkerAtRightEdge(12, at.y + 2);
-    ASSERT_TRUE(walker.PlanJump());
+    ASSERT_TRUE(walker.PlanJump(*Game));
     double landX = target.FX - target.FHalfWidth + 0.3;
     double landY = target.Top() + 0.6 + 0.1;
     double apex = at.y <= -5 ? -5 + 1.5 : at.y + 3;
@@ -146,7 +146,7 @@ TEST_F(PatrolJumpTest, AFlightThatWouldNotFitIsNotFlown) {
   hero_->FX = 10;
   hero_->FY = -8;
   walker.FPathIndex = 77;
-  EXPECT_FALSE(walker.PlanJump());
+  EXPECT_FALSE(walker.PlanJump(*Game));
   EXPECT_EQ(walker.FPathIndex, 77);
   EXPECT_EQ(walker.FHome, 0);
 }

@@ -107,7 +107,7 @@ void FuzzSetUpGame() {
   if (done) return;
   done = true;
   SetUpFolder();
-  GameState = gsNone;
+  SetGameState(gsNone);
   MenuScene = 0;
   // The game and its engine live for the whole run, as in the game.
   static HeadlessHost* host = new HeadlessHost();

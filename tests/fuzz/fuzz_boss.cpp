@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   FuzzWriteUserFile(kFile, data, size);
   FuzzRemoveUserFile("data\\boss.dat.bad");
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   MenuScene = 1;
   FuzzWatchAllocations();
   LoadStartupFiles();

@@ -109,7 +109,7 @@ void KeepWalkerPictures() {
   kept.push_back(std::make_unique<TMouse>());
   kept.push_back(std::make_unique<TBlue>());
   kept.push_back(std::make_unique<TToothy>());
-  for (auto& walker : kept) walker->Init();
+  for (auto& walker : kept) walker->Init(*Game);
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int n = 0; n < 5; ++n) files[n] = parts.Next(n == 4);
 
   // The level stands empty at the main menu, as a new process has it before its start-up files.
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   MenuScene = 1;
   RestartRecord = TRestartRecord{};
   bool shapeOk = true;

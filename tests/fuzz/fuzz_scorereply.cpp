@@ -14,7 +14,7 @@
 
 #include "FuzzSupport.h"
 #include "online/HttpGet.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "core/MikText.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/MikText.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 #include "core/GameState.h"
 #include "core/Input.h"
-#include "core/MikText.h"
+#include "protocol/MikText.h"
 
 namespace {
 

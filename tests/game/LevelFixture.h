@@ -59,7 +59,7 @@ class LevelTest : public ::testing::Test {
     RecordInputMenu->BuildSprites();
     Game = new TGame;
     Game->CreateResources();
-    GameState = gsMainMenu;
+    SetGameState(gsMainMenu);
   }
 
   // The frame loop's steps for the game, in its order.
@@ -69,7 +69,7 @@ class LevelTest : public ::testing::Test {
     if (GameState == gsPlaying) Game->Update();
     if (GameState == gsLevelStart) {
       Game->StartLevel();
-      GameState = gsPlaying;
+      SetGameState(gsPlaying);
     }
     if (after_) after_();
   }
@@ -80,7 +80,7 @@ class LevelTest : public ::testing::Test {
 
   // Starts the next level the way the main menu does and runs the frame that builds it.
   void StartLevel() {
-    GameState = gsLevelStart;
+    SetGameState(gsLevelStart);
     Frames(1);
   }
 

@@ -1,7 +1,7 @@
 // The level's phases: the ship's arrival, the level time by level, balloon levels, time over with
 // lives left and with the last life, level complete.
 #include "LevelFixture.h"
-#include "game/Limits.h"
+#include "level/Limits.h"
 
 namespace {
 
@@ -218,10 +218,10 @@ TEST_F(LevelFlowTest, PauseFreezesTheLevel) {
   StartLevelWithDiamonds(1);
   PlayArrival();
   double timeLeft = Game->FTimeLeft;
-  GameState = gsPaused;
+  SetGameState(gsPaused);
   Frames(100);
   EXPECT_EQ(Game->FTimeLeft, timeLeft);
-  GameState = gsPlaying;
+  SetGameState(gsPlaying);
   Frames(1);
   EXPECT_LT(Game->FTimeLeft, timeLeft);
 }

@@ -257,8 +257,8 @@ int Write(const fs::path& dir) {
     std::remove(ResolveUserPath("data\\boss.dat").c_str());
     const TSavedGame saved = SavedGameOfRound(n);
     for (const TSavedFile& file : kSavedFiles) {
-      const std::vector<uint8_t> bytes = file.Bytes(saved);
-      WriteFileAtomic(ResolveUserPath(file.Name), bytes.data(), bytes.size());
+      const std::vector<uint8_t> content = file.Bytes(saved);
+      WriteFileAtomic(ResolveUserPath(file.Name), content.data(), content.size());
     }
     RestartRecord = RestartOfRound(n);
     SaveRestartRecord();
@@ -352,7 +352,7 @@ int Check(const fs::path& dir, const fs::path& last) {
   // The main window reads the saved game a restart record names, as at a real start.
   static TMainForm* form = new TMainForm;
   (void)form;
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   RestartRecord = TRestartRecord{};
   LoadStartupFiles();
   TSavedGame saved;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "HeroFixture.h"
-#include "game/Limits.h"
+#include "level/Limits.h"
 
 namespace {
 

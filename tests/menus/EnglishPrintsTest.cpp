@@ -105,7 +105,7 @@ TEST_F(EnglishPrintsTest, TheNameEntryAndEveryQuestionFitTheirPanels) {
   ExpectPrintsOnForm("name entry", 2, 12, 12);
   for (uint8_t state : {gsExitQuestion, gsClearRecordsQuestion, gsQuitQuestion, gsSendQuestion, gsSending,
                         gsSendFailed, gsSent}) {
-    GameState = state;
+    SetGameState(state);
     ExitMenu->Show();
     ExitMenu->Draw();
     ExpectPrintsOnForm(("question of state " + std::to_string(state)).c_str(), 3, 10, 8);

@@ -21,7 +21,7 @@ class ExitMenuTest : public ShellTest {
       StartNewGame();
       Frames(2);
     }
-    GameState = State;
+    SetGameState(State);
     ExitMenu->FSelected = Selected;
     ExitMenu->Show();
   }
@@ -47,7 +47,7 @@ TEST_F(ExitMenuTest, EachStateAnswersYesAndNoByKey) {
     Ask(c.state, c.selected);
     Press(c.key);
     // No score server answers here: the sending may already have failed by the key's release.
-    if (c.after == gsSending && GameState == gsSendFailed) GameState = gsSending;
+    if (c.after == gsSending && GameState == gsSendFailed) SetGameState(gsSending);
     EXPECT_EQ(GameState, c.after) << "state " << int(c.state) << " answer " << int(c.selected) << " key "
                                   << c.key;
     if (c.after == gsSending) {
@@ -100,7 +100,7 @@ TEST_F(ExitMenuTest, EachQuestionPrintsItsLines) {
       {gsSendFailed, {"Невозможно", "подключиться", "к серверу.", "Продолжить?", " ДА", "НЕТ"}},
   };
   for (const Case& c : cases) {
-    GameState = c.state;
+    SetGameState(c.state);
     ExitMenu->Draw();
     EXPECT_EQ(PrintedTexts(), c.texts) << int(c.state);
   }

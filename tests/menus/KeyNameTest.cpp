@@ -1,8 +1,8 @@
 // The key-name table: the 59 named codes, the letters where a Russian keyboard has them.
 #include <gtest/gtest.h>
 
-#include "core/MikText.h"
 #include "menus/KeyName.h"
+#include "protocol/MikText.h"
 
 namespace {
 

@@ -77,7 +77,7 @@ TEST_F(MenuFigureTest, NothingMovesWhileTheMenuSceneIsHidden) {
   StartAtMenu();
   long double zorblin = MenuZorblin->FX, raven = MenuRavens[0]->FX;
   MenuScene = 0;
-  GameState = gsRecords;
+  SetGameState(gsRecords);
   Frames(10);
   EXPECT_EQ(MenuZorblin->FX, zorblin);
   EXPECT_EQ(MenuRavens[0]->FX, raven);

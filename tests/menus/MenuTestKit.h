@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MikText.h"
 #include "engine/EngineDebug.h"
+#include "protocol/MikText.h"
 #include "shell/ShellFixture.h"
 
 // The texts printed and not yet hidden, as UTF-8.

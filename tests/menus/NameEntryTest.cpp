@@ -132,7 +132,7 @@ TEST_F(NameEntryTest, OkStoresTheRowOnDiskAndAsksToSend) {
   Press(keyDown);  // country
   Type("а");
   RecordInputMenu->FSelected = 3;
-  GameState = gsNameEntry;
+  SetGameState(gsNameEntry);
   Press(keyEnter);
   EXPECT_EQ(GameState, gsSendQuestion);
   EXPECT_TRUE(Shown(ExitMenu->FBackground));
@@ -237,12 +237,12 @@ TEST_F(NameEntryTest, CancelAndEscapeLeaveTheTableAndReturnToTheMenu) {
 // Hovering over the name row selects it from x = -4, a click only from x = -2.
 TEST_F(NameEntryTest, HoverAndClickAreasOfTheFields) {
   EndGameWith(500);
-  GameState = gsNameEntry;
+  SetGameState(gsNameEntry);
   RecordInputMenu->FSelected = 3;
   Frame({MouseTo(-3, 0)});
   EXPECT_EQ(RecordInputMenu->FSelected, 1);
   EXPECT_EQ(GameState, gsNameEntryName);
-  GameState = gsNameEntry;
+  SetGameState(gsNameEntry);
   Frame({MouseDown()});
   Frame({MouseUp()});
   EXPECT_EQ(GameState, gsNameEntry);

@@ -119,16 +119,16 @@ TEST_F(OptMenuTest, TheBossKeyCaptureTakesItsKeysWithTheHeldModifiers) {
       {{}, 57, false, "А"},
   };
   for (const Case& c : cases) {
-    GameState = gsOptionsBossKey;
+    SetGameState(gsOptionsBossKey);
     OptMenu->FSelected = 5;
     PressHeld(c.modifiers, c.key);
     EXPECT_EQ(GameState, c.captured ? gsOptions : gsOptionsBossKey) << c.key;
-    GameState = gsOptions;
+    SetGameState(gsOptions);
     Frame();
     EXPECT_TRUE(IsPrinted(c.shown)) << c.key;
   }
   // Enter ends the capture without taking it.
-  GameState = gsOptionsBossKey;
+  SetGameState(gsOptionsBossKey);
   Frame();
   EXPECT_TRUE(IsPrinted("..."));
   Press(keyEnter);

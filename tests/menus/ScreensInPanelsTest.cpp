@@ -108,11 +108,11 @@ TEST_F(ScreensInPanelsTest, EveryTextSitsInsideItsPanel) {
   }
   auto closeDialog = [] {
     ExitMenu->Hide();
-    GameState = gsMainMenu;
+    SetGameState(gsMainMenu);
   };
   auto ask = [](uint8_t state) {
     return [state] {
-      GameState = state;
+      SetGameState(state);
       ExitMenu->FNoticeFrames = 150;  // the notice that the score was sent lasts this long
       ExitMenu->Show();
     };
@@ -123,7 +123,7 @@ TEST_F(ScreensInPanelsTest, EveryTextSitsInsideItsPanel) {
     SettingsCopy.BossKey = 68;  // F10
     SettingsCopy.BossShift = SettingsCopy.BossAlt = SettingsCopy.BossCtrl = 1;
     OptMenu->FSelected = 5;
-    GameState = gsOptionsCountry;
+    SetGameState(gsOptionsCountry);
   };
   // A panel of sprite scale (sx, sy) covers 40 sx x 40 sy pixels around the middle of the screen.
   struct Case {
@@ -225,14 +225,14 @@ TEST_F(ScreensInPanelsTest, CentredTextsSitOverTheirMiddle) {
       {gsSent, "отправлен!", -0.5f, 0.7f},
   };
   for (const Line& line : lines) {
-    GameState = line.state;
+    SetGameState(line.state);
     ExitMenu->FNoticeFrames = 150;
     ExitMenu->Show();
     Frame();
     CheckCentred(line.text, LineBox(line.y, line.scale), 0);
   }
   ExitMenu->Hide();
-  GameState = gsMainMenu;
+  SetGameState(gsMainMenu);
   Frame();
 
   StartNewGame();

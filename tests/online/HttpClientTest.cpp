@@ -15,7 +15,7 @@
 #include "core/SimOptions.h"
 #include "engine/Paths.h"
 #include "online/HttpGet.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "core/MikText.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/MikText.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

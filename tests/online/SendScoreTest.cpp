@@ -19,7 +19,7 @@
 #include "menus/MenuTestKit.h"
 #include "menus/RecordsMenu.h"
 #include "online/ConnThread.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 #include "shell/Dispatch.h"
 #include "shell/ShellFixture.h"
 

@@ -101,7 +101,7 @@ class ShareScreenTest : public ShellTest {
     WriteConfig(config);
     StartAtMenu();
     Loaded();
-    GameState = gsPromo;
+    SetGameState(gsPromo);
   }
 
   static std::vector<std::string> Prints() { return EnginePrintedTexts(); }

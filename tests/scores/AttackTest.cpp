@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "ServerProcess.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

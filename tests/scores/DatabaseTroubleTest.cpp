@@ -13,7 +13,7 @@
 
 #include "Postgres.h"
 #include "ServerProcess.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 
@@ -293,6 +293,6 @@ INSTANTIATE_TEST_SUITE_P(Conflicts, PostgresConflictTest,
                                            TConflictCase{"DeadlockTwice", TConflict::Deadlock, 2, 503, 0},
                                            TConflictCase{"SerialisationFailureOnce",
                                                          TConflict::ConcurrentUpdate, 1, 200, 1}),
-                         [](const ::testing::TestParamInfo<TConflictCase>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<TConflictCase>& test) { return test.param.Name; });
 
 }  // namespace

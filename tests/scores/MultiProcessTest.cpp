@@ -15,7 +15,7 @@
 #include "Backends.h"
 #include "Postgres.h"
 #include "ServerProcess.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "ScoreServer.h"
 #include "ServerProcess.h"
 #include "SitePages.h"
-#include "core/MikText.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/MikText.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

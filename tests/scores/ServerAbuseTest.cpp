@@ -14,8 +14,8 @@
 #include "Postgres.h"
 #include "ScorePage.h"
 #include "ScoreServer.h"
-#include "core/MikText.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/MikText.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

@@ -101,7 +101,7 @@ TEST_F(FrameLoopTest, SunPulseAndAngleWrap) {
 // The level starts on the frame after the state is set and play goes on from there.
 TEST_F(FrameLoopTest, LevelStartStateLastsOneFrame) {
   StartAtMenu();
-  GameState = gsLevelStart;
+  SetGameState(gsLevelStart);
   MenuScene = 0;
   Frame();
   EXPECT_EQ(GameState, gsPlaying);

@@ -71,7 +71,7 @@ class WindowModeOptionTest : public ShellTest {
   }
   // Creates the main form with the given command-line window mode and starts the engine.
   HostConfig StartWith(std::optional<bool> windowed) {
-    GameState = gsNone;
+    SetGameState(gsNone);
     MenuScene = 0;
     RestartRecord = TRestartRecord{};
     Host = std::make_unique<HeadlessHost>();

@@ -15,7 +15,7 @@ TEST_F(GameOverPictureTest, TheLastDeathSendsTheLevelBehindThePicture) {
   ASSERT_EQ(GameState, gsPlaying);
   Game->SetLives(1);
   Game->FBlink = -1;
-  Game->FHero.Hit(10);
+  Game->FHero.Hit(*Game, 10);
   for (int i = 0; i < 200 && !Game->FHeroInactive; ++i) Frame();
   ASSERT_TRUE(Game->FHeroInactive);
   ASSERT_TRUE(Shown(GameOverSprite));

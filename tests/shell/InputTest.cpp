@@ -216,7 +216,7 @@ TEST_F(InputTest, SoundAndMusicComeBackOnceTheWindowIsNormalAgain) {
 
 TEST_F(InputTest, BossKeyWhileCapturingItReturnsToTheOptions) {
   StartAtMenu();
-  GameState = gsOptionsBossKey;
+  SetGameState(gsOptionsBossKey);
   Frame({KeyDown(88)});
   EXPECT_EQ(GameState, gsOptions);
   EXPECT_EQ(RestorePending, 0);

@@ -6,9 +6,9 @@
 #include "ShellFixture.h"
 #include "core/Globals.h"
 #include "core/Language.h"
-#include "core/MikText.h"
 #include "core/MoCatalogue.h"
 #include "engine/EngineDebug.h"
+#include "protocol/MikText.h"
 #include "shell/GameOptions.h"
 
 namespace {
@@ -170,8 +170,8 @@ TEST_F(LanguageTest, TheGamePrintsInEnglishCentredWhereTheRussianTextsStood) {
   for (const auto& place : middles) {
     const char* text = place.first;
     const float middle = place.second;
-    auto p =
-        std::find_if(prints.begin(), prints.end(), [&](const TPrintedText& p) { return p.Text == text; });
+    auto p = std::find_if(prints.begin(), prints.end(),
+                          [&](const TPrintedText& print) { return print.Text == text; });
     ASSERT_NE(p, prints.end()) << text;
     EXPECT_NEAR(p->X + iPrintWidth(text, p->ScaleX, 0.1f, Font) / 2, middle, 1e-4) << text;
   }
@@ -189,7 +189,7 @@ TEST_F(LanguageTest, RussianTextsStandWhereTheyAlwaysHave) {
     const char* text = place.first;
     const float x = place.second;
     auto p = std::find_if(prints.begin(), prints.end(),
-                          [&](const TPrintedText& p) { return p.Text == MikText(text); });
+                          [&](const TPrintedText& print) { return print.Text == MikText(text); });
     ASSERT_NE(p, prints.end()) << text;
     EXPECT_EQ(p->X, x) << text;
   }

@@ -180,7 +180,7 @@ TEST_F(SavedGameTest, SaveGameWritesAKnownLevelByteForByte) {
   diamond->FTaken = true;
   game.FBonuses.push_back(std::move(diamond));
   auto mouse = std::make_unique<TMouse>();
-  mouse->Init();
+  mouse->Init(*Game);
   mouse->FX = 1;
   mouse->FY = -10;
   mouse->FInFlight = true;
@@ -397,7 +397,7 @@ TEST_F(SavedGameTest, TheBossKeyInFullScreenResumesOnActivation) {
 // A restart cuts off a score exchange: it comes back as a failed one, which may be retried.
 TEST_F(SavedGameTest, ARestartWhileSendingResumesTheRetryQuestion) {
   StartGame();
-  GameState = gsSending;
+  SetGameState(gsSending);
   NewRecordRow = 2;
   Maximise();
   EXPECT_EQ(ReadBytes("boss.dat")[1], gsSendFailed);
@@ -408,7 +408,7 @@ TEST_F(SavedGameTest, ARestartWhileSendingResumesTheRetryQuestion) {
 
 TEST_F(SavedGameTest, NoRestartFromTheClosingScreen) {
   StartAtMenu();
-  GameState = gsPromo;
+  SetGameState(gsPromo);
   Frame({Window(WindowEvent::Maximise)});
   EXPECT_FALSE(Exists("boss.dat"));
   EXPECT_EQ(Settings.Windowed, 1);
@@ -680,7 +680,7 @@ TEST_F(SavedGameTest, EveryRestartRecordStateResumesOrStartsAfresh) {
       fs::remove(FilePath("data/boss.dat.bad"));
       WriteBytes("boss.dat", TBytes{1, static_cast<uint8_t>(state), scene, 0, 0, 0, 0, 0});
       bool resumable = ResumableState(static_cast<uint8_t>(state));
-      GameState = gsNone;
+      SetGameState(gsNone);
       MenuScene = 1;
       RestartRecord = TRestartRecord{};
       LoadStartupFiles();

@@ -72,7 +72,7 @@ class SettingsFilesTest : public ShellTest {
  protected:
   // Reads the start-up files as a new run of the game would.
   void Load() {
-    GameState = gsNone;
+    SetGameState(gsNone);
     LoadStartupFiles();
   }
   std::string Settings_() const { return FilePath("data/settings.dat"); }
@@ -112,7 +112,7 @@ TEST_F(SettingsFilesTest, MissingFilesAreWrittenAfterReadingDamagedOnesAtOnce) {
     if (c.records) WriteBytes(Records_(), DefaultRecordsBytes());
     if (c.tornRecords) WriteBytes(Records_(), {9, 9, 9});
     if (c.backup) WriteBytes(backup, DefaultRecordsBytes());
-    GameState = gsNone;
+    SetGameState(gsNone);
     ReadStartupFiles();
     EXPECT_EQ(Settings.MusicOn, 1);
     EXPECT_EQ(Records[9].Score, 100);
@@ -289,7 +289,7 @@ TEST_F(SettingsFilesTest, ATornRestartRecordMeansAFreshStart) {
 TEST_F(SettingsFilesTest, WriteRestartRecordStoresStateAndScene) {
   Load();
   RestartRecord = TRestartRecord{};
-  GameState = gsOptions;
+  SetGameState(gsOptions);
   MenuScene = 1;
   RestartRecord.LinkSubscribe = 1;
   WriteRestartRecord(1);

@@ -46,7 +46,7 @@ class ShellTest : public ::testing::Test {
   // Creates the main form and runs the engine's initialisation event.
   // The globals start as they do in a new process.
   void Start() {
-    GameState = gsNone;
+    SetGameState(gsNone);
     MenuScene = 0;
     RestartRecord = TRestartRecord{};
     Host = std::make_unique<HeadlessHost>();

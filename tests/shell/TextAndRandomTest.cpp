@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MikText.h"
 #include "core/Random.h"
+#include "protocol/MikText.h"
 
 namespace {
 

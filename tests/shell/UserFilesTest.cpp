@@ -46,11 +46,11 @@ class UserFilesTest : public ShellTest {
 };
 
 TEST_F(UserFilesTest, InstalledGameWritesAndReadsInThePerUserFolder) {
-  GameState = gsNone;
+  SetGameState(gsNone);
   LoadStartupFiles();
   Records[0].Score = 4242;
   SaveRecords();
-  GameState = gsOptions;
+  SetGameState(gsOptions);
   WriteRestartRecord(1);
   for (const char* name : {"settings.dat", "records.dat", "records.dat.bak", "boss.dat"})
     EXPECT_TRUE(fs::is_regular_file(PerUser / name)) << name;
@@ -61,7 +61,7 @@ TEST_F(UserFilesTest, InstalledGameWritesAndReadsInThePerUserFolder) {
   settings.put(0);
   settings.close();
   Records[0].Score = 0;
-  GameState = gsNone;
+  SetGameState(gsNone);
   LoadStartupFiles();
   EXPECT_EQ(Settings.Windowed, 0);
   EXPECT_EQ(Records[0].Score, 4242);
@@ -73,7 +73,7 @@ TEST_F(UserFilesTest, InstalledGameWritesAndReadsInThePerUserFolder) {
 TEST_F(UserFilesTest, PortableGameFolderKeepsTheFilesBesideTheGame) {
   std::ofstream(Installed / "portable") << "";
   SetGameFolder(Installed.string());
-  GameState = gsNone;
+  SetGameState(gsNone);
   LoadStartupFiles();
   SaveRecords();
   EXPECT_TRUE(fs::is_regular_file(Installed / "data" / "settings.dat"));

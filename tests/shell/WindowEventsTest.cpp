@@ -27,7 +27,7 @@ TEST_F(WindowEventsTest, CloseOpensTheExitQuestionFromTheMenusOnly) {
   for (const Case& c : cases) {
     StartAtMenu();
     if (c.playing) Press(keyEnter);
-    GameState = c.state;
+    SetGameState(c.state);
     ExitMenu->FSelected = 1;
     Frame({Window(WindowEvent::Close)});
     EXPECT_EQ(GameState, c.after) << int(c.state);

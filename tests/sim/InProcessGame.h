@@ -53,7 +53,7 @@ class InProcessGame : public ::testing::Test {
     // otherwise be left behind by the new start, as it never is by a real restart.
     delete ScoreThread;
     ScoreThread = nullptr;
-    GameState = gsNone;
+    SetGameState(gsNone);
     MenuScene = 0;
     RestartRecord = TRestartRecord{};
     // The shell's plain values as a new process has them (the objects are all made anew).

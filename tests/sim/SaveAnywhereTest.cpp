@@ -19,8 +19,8 @@
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
-#include "game/Limits.h"
 #include "game/SavedGame.h"
+#include "level/Limits.h"
 #include "online/ConnThread.h"
 #include "shell/App.h"
 

@@ -7,7 +7,7 @@
 
 #include "Translate.h"
 #include "UiParts.h"
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The one overlap test: a corner of one box inside the other, edges included.
 #include <gtest/gtest.h>
 
-#include "hero/Box.h"
+#include "level/Box.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/Resources.h"
+#include "level/Resources.h"
 
 #include "core/GameState.h"
 #include "core/Globals.h"

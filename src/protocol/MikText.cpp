@@ -1,4 +1,4 @@
-#include "core/MikText.h"
+#include "protocol/MikText.h"
 
 #include <cstdint>
 #include <vector>

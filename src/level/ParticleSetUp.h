@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
-#include "game/Units.h"
+#include "level/Units.h"
 
 // Creates the system, then sets render mode, gravity, air resistance, colours and life time.
 inline THandle MakeParticles(int32_t count, int32_t renderMode, const Vector3& gravity, const Vector3& from,

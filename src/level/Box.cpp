@@ -1,4 +1,4 @@
-#include "hero/Box.h"
+#include "level/Box.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "online/protocol/ScoreProtocol.h"
+#include "protocol/ScoreProtocol.h"
 
 #include <array>
 

@@ -18,6 +18,10 @@ inline constexpr double kLongestLevelTime = 40 + 30.0;
 inline constexpr double kPhaseTime = 2;
 // The snow bonus freezes the walkers this long; the freeze stands at -1 when idle.
 inline constexpr double kFreezeTime = 5;
+// The clock bonus stops the level's clock this long.
+inline constexpr double kClockPauseTime = 5;
+// After a lost life the hero blinks this long, and no bite hurts him meanwhile.
+inline constexpr double kBlinkTime = 2.0;
 // The level time and the freeze fall by one unit per 75 frames.
 inline constexpr double kClockStep = 0.01333;
 // The ship's descent and the hero's walk out of it, in frames.
@@ -111,9 +115,9 @@ inline constexpr double kWalkerHalfHeight = 0.6;
 inline constexpr double kWalkerHalfWidth = 0.8;
 // A leap climbs to 3 above its target (a little more after the last step of 0.2); the hop over a
 // buried diamond rises 0.4.
-inline constexpr double kWalkerHighest =
-    kHighestPlatformY + 3 + 0.2;
-inline constexpr double kWalkerLowest = kLowestPlatformY + kPlatformHalfHeight + kWalkerHalfHeight + kStandGap;
+inline constexpr double kWalkerHighest = kHighestPlatformY + 3 + 0.2;
+inline constexpr double kWalkerLowest =
+    kLowestPlatformY + kPlatformHalfHeight + kWalkerHalfHeight + kStandGap;
 // A flight's end markers, in place of a point: x 100 after a leap, 101 after a hop.
 inline constexpr double kLeapEndMarker = 100;
 inline constexpr double kHopEndMarker = 101;

@@ -1,0 +1,4 @@
+// Core: a header of its own floor.
+#pragma once
+
+#include <cstdint>

@@ -1,0 +1,4 @@
+// The level: core below it, by a relative path.
+#pragma once
+
+#include "../core/Base.h"

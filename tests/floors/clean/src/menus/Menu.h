@@ -1,0 +1,4 @@
+// The menus: the game below them.
+#pragma once
+
+#include <game/Game.h>

@@ -1,0 +1,2 @@
+// A header beside the floors, not in any of them.
+#pragma once

@@ -1,0 +1,4 @@
+// A core header the others include: allowed from every floor.
+#pragma once
+
+#include <string>

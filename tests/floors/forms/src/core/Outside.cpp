@@ -1,0 +1,2 @@
+// Core reaching out of the floors altogether.
+#include "../../Outside.h"

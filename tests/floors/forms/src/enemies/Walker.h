@@ -1,0 +1,4 @@
+// An enemy header including core: allowed.
+#pragma once
+
+#include <core/Base.h>
