@@ -17,11 +17,12 @@
 #include "engine/Host.h"
 #include "engine/Paths.h"
 #include "game/Game.h"
+#include "helpers/FrameDriver.h"
 #include "menus/ExitMenu.h"
 #include "menus/RecordInputMenu.h"
 #include "shell/MainForm.h"
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public ::testing::Test, protected TFrameDriver {
  protected:
   void SetUp() override {
     SetGameFolder(TW_GAME_DIR);
@@ -74,10 +75,6 @@ class LevelTest : public ::testing::Test {
     if (after_) after_();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host_->Frame({}, {});
-  }
-
   // Starts the next level the way the main menu does and runs the frame that builds it.
   void StartLevel() {
     SetGameState(gsLevelStart);
@@ -94,7 +91,6 @@ class LevelTest : public ::testing::Test {
     return at;
   }
 
-  std::unique_ptr<HeadlessHost> host_;
   std::function<void()> during_;  // runs before the game's update of each frame
   std::function<void()> after_;   // runs after it
 };

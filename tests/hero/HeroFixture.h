@@ -6,8 +6,6 @@
 
 class HeroTest : public LevelTest {
  protected:
-  static constexpr int32_t kLeft = 203, kRight = 205, kUp = 200, kDown = 208, kCtrl = 29, kRightCtrl = 157;
-
   void SetUp() override {
     LevelTest::SetUp();
     Randomize(3);
@@ -66,26 +64,6 @@ class HeroTest : public LevelTest {
     hero_->FX = x;
     hero_->FY = top + hero_->FHalfHeight + 0.05;
     hero_->Place();
-  }
-
-  void Frame(std::vector<ScriptedEvent> input = {}) { host_->Frame(input, {}); }
-  void Down(int32_t key) { Frame({{ScriptedEvent::KeyDown, key}}); }
-  void Up(int32_t key) { Frame({{ScriptedEvent::KeyUp, key}}); }
-  // Pressed for one frame, released before the next.
-  void Press(int32_t key) {
-    Down(key);
-    Up(key);
-  }
-
-  // Frames until the predicate holds, at most `limit`; the number run.
-  template <typename Pred>
-  int RunUntil(Pred done, int limit = 1000) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Frame();
-      ++n;
-    }
-    return n;
   }
 
   THero* hero_ = nullptr;

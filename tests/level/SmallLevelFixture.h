@@ -14,12 +14,11 @@
 #include "engine/Engine.h"
 #include "engine/Host.h"
 #include "engine/Paths.h"
+#include "helpers/FrameDriver.h"
 #include "level/SmallLevel.h"
 
-class SmallLevelTest : public ::testing::Test {
+class SmallLevelTest : public ::testing::Test, protected TFrameDriver {
  protected:
-  static constexpr int32_t kLeft = 203, kRight = 205, kUp = 200, kDown = 208, kCtrl = 29;
-
   void SetUp() override {
     SetGameFolder(TW_GAME_DIR);
     Settings = TSettings{};
@@ -43,26 +42,6 @@ class SmallLevelTest : public ::testing::Test {
     host_.reset();
   }
 
-  void Frame(const std::vector<ScriptedEvent>& input = {}) { host_->Frame(input, {}); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Down(int32_t key) { Frame({{ScriptedEvent::KeyDown, key}}); }
-  void Up(int32_t key) { Frame({{ScriptedEvent::KeyUp, key}}); }
-  void Press(int32_t key) {
-    Down(key);
-    Up(key);
-  }
-
-  // Frames until the predicate holds, at most `limit`; the number run.
-  template <typename Pred>
-  int RunUntil(Pred done, int limit = 1000) {
-    int n = 0;
-    for (; !done() && n < limit; ++n) Frame();
-    return n;
-  }
-
   TSmallLevel level_;
   std::function<void()> update_;  // one frame of the actors under test
-  std::unique_ptr<HeadlessHost> host_;
 };
