@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TW_AVX2_TURN 1
 #endif
 
 #include "engine/Backend.h"
@@ -349,6 +354,66 @@ bool QuadOf(const ParticleSystem& system, const Particle& p, float perspective, 
   return true;
 }
 
+#if defined(TW_AVX2_TURN)
+// One row of a turned copy: the row's place below the box's centre, the turn, the size drawn.
+struct TurnedRow {
+  float Y, c, sn, w, h, centre;
+  int flip;
+  const SDL_Surface* source;
+};
+
+// Eight 16-bit colour lanes of four pixels times their pixel's alpha, as PremultipliedPixel scales.
+__attribute__((target("avx2"))) inline __m256i ByAlpha(__m256i c16) {
+  const __m256i a =
+      _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(c16, a), _mm256_set1_epi16(255)), 8);
+}
+
+// Eight places of a turned row at a time from `px` while eight fit before `to`, by the same
+// operations in the same order as one at a time (no fused multiply-add), the eight pixels fetched
+// together and premultiplied. Returns the first place not done.
+__attribute__((target("avx2"))) int TurnRow8(const TurnedRow& t, uint32_t* out, int px, int to) {
+  const __m256 half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1), zero = _mm256_setzero_ps();
+  const __m256 centre = _mm256_set1_ps(t.centre), vc = _mm256_set1_ps(t.c), vsn = _mm256_set1_ps(t.sn);
+  const __m256 ysn = _mm256_set1_ps(t.Y * t.sn), yc = _mm256_set1_ps(t.Y * t.c);
+  const __m256 vw = _mm256_set1_ps(t.w), vh = _mm256_set1_ps(t.h);
+  const __m256 sw = _mm256_set1_ps(float(t.source->w)), sh = _mm256_set1_ps(float(t.source->h));
+  const __m256i pitch = _mm256_set1_epi32(t.source->pitch / 4),
+                steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i zi = _mm256_setzero_si256(), all = _mm256_set1_epi32(-1);
+  const __m256i highByte = _mm256_set1_epi32(int32_t(0xFF000000u));
+  const int* pixels = static_cast<const int*>(t.source->pixels);
+  for (; px + 8 <= to; px += 8) {
+    const __m256 X = _mm256_sub_ps(
+        _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), steps)), half), centre);
+    __m256 u = _mm256_add_ps(_mm256_div_ps(_mm256_sub_ps(_mm256_mul_ps(X, vc), ysn), vw), half);
+    __m256 v = _mm256_add_ps(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(X, vsn), yc), vh), half);
+    if (t.flip & SDL_FLIP_HORIZONTAL) u = _mm256_sub_ps(one, u);
+    if (t.flip & SDL_FLIP_VERTICAL) v = _mm256_sub_ps(one, v);
+    const __m256 outside =
+        _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(u, zero, _CMP_LT_OQ), _mm256_cmp_ps(u, one, _CMP_GE_OQ)),
+                     _mm256_or_ps(_mm256_cmp_ps(v, zero, _CMP_LT_OQ), _mm256_cmp_ps(v, one, _CMP_GE_OQ)));
+    const __m256i inside = _mm256_xor_si256(_mm256_castps_si256(outside), all);
+    const __m256i index =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(v, sh)), pitch),
+                         _mm256_cvttps_epi32(_mm256_mul_ps(u, sw)));
+    const __m256i p = _mm256_mask_i32gather_epi32(zi, pixels, index, inside, 4);
+    const __m256i scaled =
+        _mm256_packus_epi16(ByAlpha(_mm256_unpacklo_epi8(p, zi)), ByAlpha(_mm256_unpackhi_epi8(p, zi)));
+    const __m256i premultiplied =
+        _mm256_or_si256(_mm256_andnot_si256(highByte, scaled), _mm256_and_si256(highByte, p));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + px), premultiplied);
+  }
+  return px;
+}
+#endif
+
+// Where a turned copy centred on (x, y) is laid over.
+SDL_Rect TurnedPlace(const SDL_Surface& turned, float x, float y) {
+  return {int(std::floor(x - float(turned.w) / 2)), int(std::floor(y - float(turned.h) / 2)), turned.w,
+          turned.h};
+}
+
 // Calls glyph(src, to) for each glyph of the print that is drawn: its place in the font's picture
 // and on the screen.
 template <class Glyph>
@@ -456,7 +521,11 @@ void SceneRenderer::OpenCanvasRenderer() {
 size_t SceneRenderer::ScaledBytes() const {
   size_t bytes = 0;
   for (const auto& [key, scaled] : scaled_) {
-    if (scaled.surface) bytes += size_t(scaled.surface->pitch) * size_t(scaled.surface->h);
+    if (scaled.pixels) {
+      bytes += scaled.capacity * sizeof(uint32_t);
+    } else if (scaled.surface) {
+      bytes += size_t(scaled.surface->pitch) * size_t(scaled.surface->h);
+    }
   }
   return bytes;
 }
@@ -541,19 +610,27 @@ void SceneRenderer::ListDrawn() {
   lastDrawn_.swap(drawn_);
   drawn_.clear();
   constexpr uint64_t kSprite = 1ull << 62, kSystem = 2ull << 62, kPrint = 3ull << 62;
+  drawnBoxes_.assign(sprites_.size(), SDL_Rect{0, 0, 0, 0});
   for (size_t i = first_; i < sprites_.size(); ++i) {
     const Sprite& s = *sprites_[i];
+    const uint64_t colour = uint64_t(Byte(s.r)) | uint64_t(Byte(s.g)) << 8 | uint64_t(Byte(s.b)) << 16 |
+                            uint64_t(Byte(s.a)) << 24;
+    // A sprite turned by a copy of ours draws that copy, laid over at a whole pixel.
+    if (const Scaled* turned = TurnedCopy(i, drawnBoxes_[i])) {
+      const uint64_t d = Mix(Mix(Mix(Mix(0, uint64_t(kTurned)), turned->made), uint64_t(s.priority)), colour);
+      drawn_.push_back({kSprite | uint64_t(s.order), d, drawnBoxes_[i], false});
+      continue;
+    }
     const Picture* picture = TexturePicture(s.texture);
     float x = 0, y = 0, w = 0, h = 0;
     SpriteBox(s, x, y, w, h);
     uint64_t d = Mix(Mix(Mix(Mix(Mix(0, picture ? picture->serial : 0), x), y), w), h);
     d = Mix(Mix(Mix(d, s.angle), uint64_t(s.scale.x < 0) | uint64_t(s.scale.y < 0) << 1),
             uint64_t(s.priority));
-    d = Mix(d, uint64_t(Byte(s.r)) | uint64_t(Byte(s.g)) << 8 | uint64_t(Byte(s.b)) << 16 |
-                   uint64_t(Byte(s.a)) << 24);
-    const SDL_Rect box = DrawnBox(i);
+    d = Mix(d, colour);
+    drawnBoxes_[i] = DrawnBox(i);
     const bool whole = s.angle != 0 || w > float(kMaxScaledSide) || h > float(kMaxScaledSide);
-    drawn_.push_back({kSprite | uint64_t(s.order), d, box, whole});
+    drawn_.push_back({kSprite | uint64_t(s.order), d, drawnBoxes_[i], whole});
   }
   systemBoxes_.clear();
   const float perspective = Perspective();
@@ -648,8 +725,7 @@ void SceneRenderer::Paint(const SDL_Rect& clip) {
   SDL_SetClipRect(canvas_, &clip_);
   if (!covered_) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
   auto sprite = [&](size_t i) {
-    const SDL_Rect box = DrawnBox(i);
-    if (SDL_HasIntersection(&box, &clip_) && !Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
+    if (SDL_HasIntersection(&drawnBoxes_[i], &clip_) && !Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
   };
   for (size_t i = first_; i < front_; ++i) sprite(i);
   for (size_t k = 0; k < systems_.size(); ++k) {
@@ -680,9 +756,9 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
   const uint8_t r = Byte(s.r), g = Byte(s.g), b = Byte(s.b), a = Byte(s.a);
   const bool own = BlendableCanvas(canvas_);
   if (s.angle != 0) {
-    if (SDL_Surface* turned = own ? TurnedPicture(*picture, s.angle, w, h, flip) : nullptr) {
-      LayOver(turned, canvas_, int(std::floor(x - float(turned->w) / 2)),
-              int(std::floor(y - float(turned->h) / 2)), r, g, b, a);
+    if (const Scaled* turned = own ? TurnedPicture(*picture, s.angle, w, h, flip) : nullptr) {
+      const SDL_Rect at = TurnedPlace(*turned->surface, x, y);
+      LayOver(turned->surface, canvas_, at.x, at.y, r, g, b, a);
       return;
     }
     OpenCanvasRenderer();
@@ -718,9 +794,29 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
   }
 }
 
+// The sorted sprite's turned copy (its place on the canvas in `at`), looked up or made in the
+// order and in the frames that drawing the whole picture would: its pixels are those of the frame
+// it was made in, so that a picture drawn in part is the whole one's. Null when the sprite is not
+// turned, would not be drawn, or is drawn by SDL's renderer.
+const SceneRenderer::Scaled* SceneRenderer::TurnedCopy(size_t index, SDL_Rect& at) {
+  const Sprite& s = *sprites_[index];
+  if (s.angle == 0 || !BlendableCanvas(canvas_)) return nullptr;
+  const SDL_Rect screen{0, 0, canvas_->w, canvas_->h}, box = DrawnBox(index);
+  if (!SDL_HasIntersection(&box, &screen) || Hidden(index, boxes_[index])) return nullptr;
+  Picture* picture = TexturePicture(s.texture);
+  if (!picture || !PictureSurface(*picture)) return nullptr;
+  float x, y, w, h;
+  SpriteBox(s, x, y, w, h);
+  const int flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  const Scaled* turned = TurnedPicture(*picture, s.angle, w, h, flip);
+  if (turned) at = TurnedPlace(*turned->surface, x, y);
+  return turned;
+}
+
 // The picture turned by `degrees` (to the nearest quarter degree) and drawn w x h, premultiplied,
 // in a surface as large as its bounding box; kept while that turn and size are drawn.
-SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float w, float h, int flip) {
+SceneRenderer::Scaled* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float w, float h,
+                                                    int flip) {
   SDL_Surface* source = picture.surface;
   if (!source || source->format->format != SDL_PIXELFORMAT_ARGB8888 || w < 1 || h < 1 || w > kMaxScaledSide ||
       h > kMaxScaledSide)
@@ -730,20 +826,42 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
   // A turned copy per turn and size; as a picture turns, its copies that were not drawn this time
   // go, so that a turning picture does not leave one behind for every angle.
   Scaled& entry = scaled_[{picture.serial, int(w), int(h), kTurned | flip | (turn + 1) << 4}];
-  const bool made = entry.surface != nullptr;
   entry.used = draws_;
-  if (made) return entry.surface;
-  std::erase_if(scaled_, [&](auto& other) {
-    const bool stale = other.first.picture == picture.serial && (other.first.flip & kTurned) &&
-                       other.second.used < draws_ && other.second.surface;
-    if (stale) SDL_FreeSurface(other.second.surface);
-    return stale;
-  });
+  if (entry.surface) return &entry;
+  // The new copy takes the pixels of an old one: the memory is then neither mapped and cleared
+  // again nor given back on every turn.
+  std::unique_ptr<uint32_t[]> pixels;
+  size_t capacity = 0;
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    Scaled& other = it->second;
+    if (it->first.picture != picture.serial || !(it->first.flip & kTurned) || other.used >= draws_ ||
+        !other.surface) {
+      ++it;
+      continue;
+    }
+    SDL_FreeSurface(other.surface);
+    if (other.capacity > capacity) {
+      pixels = std::move(other.pixels);
+      capacity = other.capacity;
+    }
+    it = scaled_.erase(it);
+  }
   const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
   const int bw = int(std::ceil(w * std::fabs(c) + h * std::fabs(sn))) + 1;
   const int bh = int(std::ceil(w * std::fabs(sn) + h * std::fabs(c))) + 1;
-  if (!entry.surface) entry.surface = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
+  const size_t need = size_t(bw) * size_t(bh);
+  if (capacity < need) {
+    pixels.reset();
+    capacity = need + need / 8;  // room for the next few sizes as the picture grows
+    pixels.reset(new (std::nothrow) uint32_t[capacity]);
+    if (!pixels) return nullptr;
+  }
+  entry.surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), bw, bh, 32, bw * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!entry.surface) return nullptr;
+  entry.pixels = std::move(pixels);
+  entry.capacity = capacity;
+  entry.made = ++made_;
   // Each pixel of the box takes the picture's pixel under it: the screen turn undone (counter-
   // clockwise in the world is clockwise on the screen, y down), then the flips. Along a row u and v
   // only grow or only shrink, so the pixels inside the picture form one run, found by halving.
@@ -781,6 +899,9 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
       return PremultipliedPixel(row[int(u * float(source->w))]);
     };
     int px = from;
+#if defined(TW_AVX2_TURN)
+    if (CpuHasAvx2()) px = TurnRow8({Y, c, sn, w, h, float(bw) / 2, flip, source}, out, px, to);
+#endif
 #if defined(__SSE2__)
     // Four places at a time, by the same operations in the same order as one at a time.
     const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1), centre = _mm_set1_ps(float(bw) / 2);
@@ -808,7 +929,7 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
     if (to > from) std::fill(out + to, out + bw, 0u);
     if (to <= from) std::fill(out, out + bw, 0u);
   }
-  return entry.surface;
+  return &entry;
 }
 
 // The picture at w x h pixels, flipped as asked: the picture itself at its own size, else a copy

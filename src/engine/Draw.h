@@ -7,6 +7,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +65,10 @@ class SceneRenderer {
   struct Scaled {
     SDL_Surface* surface = nullptr;  // null until the size is asked for a second time
     int64_t used = 0;
+    uint64_t made = 0;  // which making of the copy it is: a turned copy's pixels are those of then
+    // A turned copy's own pixels (room for `capacity`), handed on to the picture's next turn.
+    std::unique_ptr<uint32_t[]> pixels;
+    size_t capacity = 0;
   };
 
   SDL_Texture* TextureOf(Picture* picture);
@@ -100,7 +105,8 @@ class SceneRenderer {
   void BlitSystem(const ParticleSystem& system);
   void BlitPrint(const Print& print);
   SDL_Surface* ScaledPicture(Picture& picture, int w, int h, int flip, bool now);
-  SDL_Surface* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip);
+  Scaled* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip);
+  const Scaled* TurnedCopy(size_t index, SDL_Rect& at);
   void ForgetUnusedScaled();
   void OpenCanvasRenderer();
 
@@ -111,8 +117,9 @@ class SceneRenderer {
   int generation_ = 0;
   int64_t draws_ = 0;
   std::vector<const Sprite*> sprites_;
-  std::vector<SDL_Rect> boxes_;  // canvas mode: each sorted sprite's place on the screen
-  std::vector<size_t> opaque_;   // canvas mode: the sorted sprites that hide what is behind them
+  std::vector<SDL_Rect> boxes_;       // canvas mode: each sorted sprite's place on the screen
+  std::vector<SDL_Rect> drawnBoxes_;  // canvas mode: where each sorted sprite's pixels may lie
+  std::vector<size_t> opaque_;        // canvas mode: the sorted sprites that hide what is behind them
   std::vector<std::pair<THandle, const ParticleSystem*>> systems_;
   // Canvas mode: the frame laid out (the first sorted sprite drawn, the first of the front layer,
   // whether a picture covers the screen and whether the pixels under it stay from the last frame).
@@ -126,6 +133,7 @@ class SceneRenderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  uint64_t made_ = 0;               // copies made so far
   SDL_Surface* scratch_ = nullptr;  // a size drawn once
   Picture white_;                   // the particles of a system without a picture
 };
