@@ -184,7 +184,8 @@ TEST_F(CanvasTest, DrawingOnlyTheChangesMatchesDrawingWhole) {
   const THandle back = ShownSprite(iTextureCreate("data\\back.png"), {0, 0}, {20, 15}, 2);
   const THandle red = iTextureCreate("data\\red.png"), green = iTextureCreate("data\\green.png");
   const THandle a = ShownSprite(red, {-8, 6}, {2, 2}, 1);
-  const THandle b = ShownSprite(red, {8, -6}, {2, 2}, 0);  // shares a's texture
+  const THandle b = ShownSprite(red, {8, -6}, {2, 2}, 0);    // shares a's texture
+  const THandle c = ShownSprite(green, {-6, 8}, {1, 1}, 0);  // over a corner of a turned
   const THandle system = iParticleCreate("data\\glow.png", 50);
   iParticleRenderModeSet(system, 1);
   iParticleLifeTimeSet(system, 1000);
@@ -213,6 +214,18 @@ TEST_F(CanvasTest, DrawingOnlyTheChangesMatchesDrawingWhole) {
       {"faded", [&](SceneRenderer&) { iSpriteColorSet(a, 1, 1, 1, 0.5f); }, kPart},
       {"tinted", [&](SceneRenderer&) { iSpriteColorSet(b, 1, 0.5f, 1, 1); }, kPart},
       {"turned", [&](SceneRenderer&) { iSpriteOrientationSet(a, 30); }, kPart},
+      // Its turned copy, made for a quarter degree and whole pixels, stays as it was.
+      {"turned and grown too little to show",
+       [&](SceneRenderer&) {
+         iSpriteOrientationSet(a, 30.1f);
+         iSpriteScaleSet(a, {2.01f, 2.01f});
+       },
+       kNothing},
+      {"moved over part of a turned",
+       [&](SceneRenderer&) {
+         iSpriteLocationSet(c, {-5.5f, 8});
+       },
+       kPart},
       {"scaled and flipped",
        [&](SceneRenderer&) {
          iSpriteScaleSet(b, {-3, 2});
