@@ -1,8 +1,10 @@
 // The real game as the player runs it, for bench/realrun.sh: counts and times every presented frame,
-// presses one key at a given time (Enter on the main menu starts a game) and ends at a given time.
-// Keys sent through the X server are timed to the first frame that shows what they did: the main
-// menu's selection moved, or the hero, standing still, started to move.
-// Usage: tw_realgame --dir GAMEFOLDER --log FILE [--press SECONDS [--key CODE]] --end SECONDS
+// presses one key at a given time (Enter on the main menu starts a game), with --again presses it
+// again each time the main menu has been back for that many seconds after a game, and ends at a
+// given time. Keys sent through the X server are timed to the first frame that shows what they
+// did: the main menu's selection moved, or the hero, standing still, started to move.
+// Usage: tw_realgame --dir GAMEFOLDER --log FILE [--press SECONDS [--key CODE] [--again SECONDS]]
+//                    --end SECONDS
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,7 +29,7 @@ PresentLog presents(75 * 120);
 
 struct Options {
   std::string dir = ".", log;
-  double press = -1, end = 30;
+  double press = -1, again = -1, end = 30;
   int key = 0x1C;
 };
 
@@ -40,6 +42,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.log = value;
     } else if (name == "--press") {
       o.press = std::atof(value.c_str());
+    } else if (name == "--again") {
+      o.again = std::atof(value.c_str());
     } else if (name == "--key") {
       o.key = std::atoi(value.c_str());
     } else if (name == "--end") {
@@ -95,7 +99,8 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, options)) {
     std::fprintf(
         stderr,
-        "usage: tw_realgame --dir GAMEFOLDER --log FILE [--press SECONDS [--key CODE]] --end SECONDS\n");
+        "usage: tw_realgame --dir GAMEFOLDER --log FILE [--press SECONDS [--key CODE] [--again SECONDS]] "
+        "--end SECONDS\n");
     return 2;
   }
   SetGameFolder(options.dir);
@@ -103,7 +108,8 @@ int main(int argc, char** argv) {
   HostConfig config = AppCreate();
   EngineSetPresentHook([] { presents.Presented(); });
   EngineEvents events = AppEngineEvents();
-  int pressFrames = 0;  // the key is held for a few run events, as by a hand
+  int pressFrames = 0;    // the key is held for a few run events, as by a hand
+  double menuSince = -1;  // when the main menu came back after the key was pressed
   events.onInit = [gameInit = events.onInit] {
     WatchKeyStamps(presents);
     gameInit();
@@ -111,6 +117,12 @@ int main(int argc, char** argv) {
   KeyAnswers answers;
   events.onRun = [&, gameRun = events.onRun] {
     double t = presents.Elapsed();
+    if (options.again >= 0 && pressFrames >= 4 && GameState == gsMainMenu) {
+      if (menuSince < 0) menuSince = t;
+      if (t - menuSince >= options.again) pressFrames = 0;
+    } else {
+      menuSince = -1;
+    }
     if (options.press >= 0 && t >= options.press && pressFrames < 4) {
       InputKey(options.key, ++pressFrames < 4, false);
     }

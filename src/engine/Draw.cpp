@@ -756,7 +756,7 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
   const uint8_t r = Byte(s.r), g = Byte(s.g), b = Byte(s.b), a = Byte(s.a);
   const bool own = BlendableCanvas(canvas_);
   if (s.angle != 0) {
-    if (const Scaled* turned = own ? TurnedPicture(*picture, s.angle, w, h, flip) : nullptr) {
+    if (const Scaled* turned = own ? TurnedPicture(*picture, s.angle, w, h, flip, x, y) : nullptr) {
       const SDL_Rect at = TurnedPlace(*turned->surface, x, y);
       LayOver(turned->surface, canvas_, at.x, at.y, r, g, b, a);
       return;
@@ -808,15 +808,16 @@ const SceneRenderer::Scaled* SceneRenderer::TurnedCopy(size_t index, SDL_Rect& a
   float x, y, w, h;
   SpriteBox(s, x, y, w, h);
   const int flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-  const Scaled* turned = TurnedPicture(*picture, s.angle, w, h, flip);
+  const Scaled* turned = TurnedPicture(*picture, s.angle, w, h, flip, x, y);
   if (turned) at = TurnedPlace(*turned->surface, x, y);
   return turned;
 }
 
 // The picture turned by `degrees` (to the nearest quarter degree) and drawn w x h, premultiplied,
-// in a surface as large as its bounding box; kept while that turn and size are drawn.
+// in a surface as large as its bounding box, centred on (x, y); kept while that turn and size are
+// drawn. Only the part the canvas shows is made, the rest when it comes into view.
 SceneRenderer::Scaled* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float w, float h,
-                                                    int flip) {
+                                                    int flip, float x, float y) {
   SDL_Surface* source = picture.surface;
   if (!source || source->format->format != SDL_PIXELFORMAT_ARGB8888 || w < 1 || h < 1 || w > kMaxScaledSide ||
       h > kMaxScaledSide)
@@ -827,14 +828,28 @@ SceneRenderer::Scaled* SceneRenderer::TurnedPicture(Picture& picture, float degr
   // go, so that a turning picture does not leave one behind for every angle.
   Scaled& entry = scaled_[{picture.serial, int(w), int(h), kTurned | flip | (turn + 1) << 4}];
   entry.used = draws_;
-  if (entry.surface) return &entry;
+  if (!entry.surface && !NewTurned(entry, picture.serial, turn, w, h)) return nullptr;
+  const SDL_Rect at = TurnedPlace(*entry.surface, x, y);
+  const SDL_Rect whole{0, 0, entry.surface->w, entry.surface->h},
+      canvas{-at.x, -at.y, canvas_->w, canvas_->h};
+  SDL_Rect shown;
+  if (SDL_IntersectRect(&whole, &canvas, &shown) && !Contains(entry.done, shown)) {
+    entry.done = Union(entry.done, shown);
+    MakeTurned(entry, *source, turn, flip, entry.done);
+  }
+  return &entry;
+}
+
+// A new turned copy, w x h turned by `turn` quarter degrees, of the picture `serial`, nothing of it
+// made yet; false when there is no memory for it.
+bool SceneRenderer::NewTurned(Scaled& entry, uint64_t serial, int turn, float w, float h) {
   // The new copy takes the pixels of an old one: the memory is then neither mapped and cleared
   // again nor given back on every turn.
   std::unique_ptr<uint32_t[]> pixels;
   size_t capacity = 0;
   for (auto it = scaled_.begin(); it != scaled_.end();) {
     Scaled& other = it->second;
-    if (it->first.picture != picture.serial || !(it->first.flip & kTurned) || other.used >= draws_ ||
+    if (it->first.picture != serial || !(it->first.flip & kTurned) || other.used >= draws_ ||
         !other.surface) {
       ++it;
       continue;
@@ -854,20 +869,33 @@ SceneRenderer::Scaled* SceneRenderer::TurnedPicture(Picture& picture, float degr
     pixels.reset();
     capacity = need + need / 8;  // room for the next few sizes as the picture grows
     pixels.reset(new (std::nothrow) uint32_t[capacity]);
-    if (!pixels) return nullptr;
+    if (!pixels) return false;
   }
   entry.surface =
       SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), bw, bh, 32, bw * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!entry.surface) return nullptr;
+  if (!entry.surface) return false;
   entry.pixels = std::move(pixels);
   entry.capacity = capacity;
   entry.made = ++made_;
-  // Each pixel of the box takes the picture's pixel under it: the screen turn undone (counter-
-  // clockwise in the world is clockwise on the screen, y down), then the flips. Along a row u and v
-  // only grow or only shrink, so the pixels inside the picture form one run, found by halving.
-  for (int py = 0; py < bh; ++py) {
+  entry.madeW = w;
+  entry.madeH = h;
+  entry.done = {0, 0, 0, 0};
+  return true;
+}
+
+// Makes `part` of a turned copy, from the size it was made for. Each pixel of the box takes the
+// picture's pixel under it: the screen turn undone (counter-clockwise in the world is clockwise on
+// the screen, y down), then the flips. Along a row u and v only grow or only shrink, so the pixels
+// inside the picture form one run, found by halving.
+void SceneRenderer::MakeTurned(Scaled& copy, const SDL_Surface& picture, int turn, int flip,
+                               const SDL_Rect& part) {
+  const SDL_Surface* source = &picture;
+  const float w = copy.madeW, h = copy.madeH;
+  const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
+  const int bw = copy.surface->w, bh = copy.surface->h;
+  for (int py = part.y; py < part.y + part.h; ++py) {
     auto* out =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(entry.surface->pixels) + py * entry.surface->pitch);
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copy.surface->pixels) + py * copy.surface->pitch);
     const float Y = float(py) + 0.5f - float(bh) / 2;
     auto place = [&](int px, float& u, float& v) {
       const float X = float(px) + 0.5f - float(bw) / 2;
@@ -891,16 +919,21 @@ SceneRenderer::Scaled* SceneRenderer::TurnedPicture(Picture& picture, float degr
         from = std::max(from, change);
       }
     }
-    std::fill(out, out + std::min(from, bw), 0u);
+    const int x0 = part.x, x1 = part.x + part.w, lo = std::max(from, x0), hi = std::min(to, x1);
+    if (lo >= hi) {
+      std::fill(out + x0, out + x1, 0u);
+      continue;
+    }
+    std::fill(out + x0, out + lo, 0u);
     auto pixel = [&](float u, float v) -> uint32_t {
       if (u < 0 || u >= 1 || v < 0 || v >= 1) return 0;
       const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
                                                           int(v * float(source->h)) * source->pitch);
       return PremultipliedPixel(row[int(u * float(source->w))]);
     };
-    int px = from;
+    int px = lo;
 #if defined(TW_AVX2_TURN)
-    if (CpuHasAvx2()) px = TurnRow8({Y, c, sn, w, h, float(bw) / 2, flip, source}, out, px, to);
+    if (CpuHasAvx2()) px = TurnRow8({Y, c, sn, w, h, float(bw) / 2, flip, source}, out, px, hi);
 #endif
 #if defined(__SSE2__)
     // Four places at a time, by the same operations in the same order as one at a time.
@@ -908,7 +941,7 @@ SceneRenderer::Scaled* SceneRenderer::TurnedPicture(Picture& picture, float degr
     const __m128 vc = _mm_set1_ps(c), vsn = _mm_set1_ps(sn), ysn = _mm_set1_ps(Y * sn),
                  yc = _mm_set1_ps(Y * c);
     const __m128 vw = _mm_set1_ps(w), vh = _mm_set1_ps(h);
-    for (; px + 4 <= to; px += 4) {
+    for (; px + 4 <= hi; px += 4) {
       const __m128 X =
           _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(px, px + 1, px + 2, px + 3)), half), centre);
       __m128 u = _mm_add_ps(_mm_div_ps(_mm_sub_ps(_mm_mul_ps(X, vc), ysn), vw), half);
@@ -921,15 +954,13 @@ SceneRenderer::Scaled* SceneRenderer::TurnedPicture(Picture& picture, float degr
       for (int k = 0; k < 4; ++k) out[px + k] = pixel(us[k], vs[k]);
     }
 #endif
-    for (; px < to; ++px) {
+    for (; px < hi; ++px) {
       float u, v;
       place(px, u, v);
       out[px] = pixel(u, v);
     }
-    if (to > from) std::fill(out + to, out + bw, 0u);
-    if (to <= from) std::fill(out, out + bw, 0u);
+    std::fill(out + hi, out + x1, 0u);
   }
-  return &entry;
 }
 
 // The picture at w x h pixels, flipped as asked: the picture itself at its own size, else a copy

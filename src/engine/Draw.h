@@ -66,9 +66,12 @@ class SceneRenderer {
     SDL_Surface* surface = nullptr;  // null until the size is asked for a second time
     int64_t used = 0;
     uint64_t made = 0;  // which making of the copy it is: a turned copy's pixels are those of then
-    // A turned copy's own pixels (room for `capacity`), handed on to the picture's next turn.
+    // A turned copy's own pixels (room for `capacity`), handed on to the picture's next turn; the
+    // size it was made for, and the part of it made so far (what the canvas shows of it).
     std::unique_ptr<uint32_t[]> pixels;
     size_t capacity = 0;
+    float madeW = 0, madeH = 0;
+    SDL_Rect done{0, 0, 0, 0};
   };
 
   SDL_Texture* TextureOf(Picture* picture);
@@ -105,7 +108,9 @@ class SceneRenderer {
   void BlitSystem(const ParticleSystem& system);
   void BlitPrint(const Print& print);
   SDL_Surface* ScaledPicture(Picture& picture, int w, int h, int flip, bool now);
-  Scaled* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip);
+  Scaled* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip, float x, float y);
+  bool NewTurned(Scaled& entry, uint64_t serial, int turn, float w, float h);
+  void MakeTurned(Scaled& copy, const SDL_Surface& source, int turn, int flip, const SDL_Rect& part);
   const Scaled* TurnedCopy(size_t index, SDL_Rect& at);
   void ForgetUnusedScaled();
   void OpenCanvasRenderer();
