@@ -56,8 +56,8 @@ bool Parse(int argc, char** argv, Options& o) {
 }
 
 // Marks the run event that answers a pending key: in the main menu, the selection moved; in play,
-// the hero started to move from standing. A key that came while the hero was on the move, or that
-// nothing answers within a second, is not timed.
+// the hero started to walk from standing. A key that came while the hero was on the move or the
+// game did not answer keys, or that nothing answers within a second, is not timed.
 class KeyAnswers {
  public:
   void Before() {
@@ -70,7 +70,7 @@ class KeyAnswers {
     const double x = GameState == gsPlaying && Game ? Game->FHero.FX : 0;
     if (presents.KeyPending() && waited_ > 0) {
       const bool menuMoved = selected != 0 && lastSelected_ != 0 && selected != lastSelected_;
-      const bool heroMoved = GameState == gsPlaying && standing_ && x != lastX_;
+      const bool heroMoved = GameState == gsPlaying && standing_ && x != lastX_ && Game->FHero.FWalking;
       if (menuMoved || heroMoved) presents.Answered();
       if (GameState == gsPlaying && !standing_) presents.Unanswered();
     }
@@ -80,11 +80,16 @@ class KeyAnswers {
   }
 
  private:
+  // Standing in normal play: not arriving or walking out of the ship, not between lives or after
+  // the game, when the game does not answer keys.
   static bool Standing() {
     if (GameState != gsPlaying) return true;
     if (!Game) return false;
-    const THero& hero = Game->FHero;
-    return !hero.FWalking && !hero.FFalling && !hero.FRising && !hero.FDying;
+    const TGame& game = *Game;
+    const THero& hero = game.FHero;
+    const bool playing =
+        !game.FHeroInactive && !game.FIntro && !game.FIntroRequest && !game.FTimeOver && !game.FLevelDone;
+    return playing && !hero.FWalking && !hero.FFalling && !hero.FRising && !hero.FDying;
   }
   int waited_ = 0;
   bool standing_ = false;
