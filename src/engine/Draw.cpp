@@ -26,8 +26,11 @@ int g_lastGeneration = 0;
 constexpr float kParticleSize = 0.18f;
 constexpr float kNearest = 0.1f;  // particles closer to the camera than this are not drawn
 
+// v (0..1) as a byte, rounded half away from zero as std::lround rounds, without its call.
 uint8_t Byte(float v) {
-  return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  const int whole = int(x);
+  return uint8_t(x - float(whole) >= 0.5f ? whole + 1 : whole);
 }
 
 // Particle modes 1 and 4 glow (additive); the others blend by alpha.
@@ -327,11 +330,7 @@ SDL_Rect SpriteBox(const Sprite& s, float& x, float& y, float& w, float& h) {
   return {int(std::floor(x - bw / 2)) - 1, int(std::floor(y - bh / 2)) - 1, int(bw) + 3, int(bh) + 3};
 }
 
-// One particle as drawn: its square on the screen and its colour; false when it is not drawn.
-struct ParticleQuad {
-  SDL_Rect to;
-  uint8_t r, g, b, a;
-};
+// One particle as drawn; false when it is not drawn.
 bool QuadOf(const ParticleSystem& system, const Particle& p, float perspective, ParticleQuad& quad) {
   const Vector3& cam = TheScene().camera;
   const bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;
@@ -633,6 +632,8 @@ void SceneRenderer::ListDrawn() {
     drawn_.push_back({kSprite | uint64_t(s.order), d, drawnBoxes_[i], whole});
   }
   systemBoxes_.clear();
+  quads_.clear();
+  systemQuads_.assign(1, 0);
   const float perspective = Perspective();
   for (const auto& [handle, system] : systems_) {
     uint64_t d = Mix(Mix(0, uint64_t(system->mode)), system->picture ? system->picture->serial : 0);
@@ -646,7 +647,9 @@ void SceneRenderer::ListDrawn() {
       d = Mix(Mix(d, uint64_t(uint32_t(q.to.x)) | uint64_t(uint32_t(q.to.y)) << 32),
               uint64_t(uint32_t(q.to.w)) | uint64_t(uint32_t(q.to.h)) << 32);
       d = Mix(d, uint64_t(q.r) | uint64_t(q.g) << 8 | uint64_t(q.b) << 16 | uint64_t(q.a) << 24);
+      quads_.push_back(q);
     }
+    systemQuads_.push_back(quads_.size());
     systemBoxes_.push_back(box);
     drawn_.push_back({kSystem | uint64_t(uint32_t(handle)), d, box, whole});
   }
@@ -729,7 +732,7 @@ void SceneRenderer::Paint(const SDL_Rect& clip) {
   };
   for (size_t i = first_; i < front_; ++i) sprite(i);
   for (size_t k = 0; k < systems_.size(); ++k) {
-    if (SDL_HasIntersection(&systemBoxes_[k], &clip_)) BlitSystem(*systems_[k].second);
+    if (SDL_HasIntersection(&systemBoxes_[k], &clip_)) BlitSystem(k);
   }
   for (size_t i = std::max(first_, front_); i < sprites_.size(); ++i) sprite(i);
   const auto& prints = TheScene().prints;
@@ -1006,19 +1009,19 @@ void SceneRenderer::ForgetUnusedScaled() {
 }
 
 // Particles as small blits of their picture scaled once per size, lit (added) or blended.
-void SceneRenderer::BlitSystem(const ParticleSystem& system) {
+void SceneRenderer::BlitSystem(size_t index) {
+  const ParticleSystem& system = *systems_[index].second;
   Picture& picture = system.picture && PictureSurface(*system.picture) ? *system.picture : white_;
   if (!picture.surface) return;
   const bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;
   const SDL_BlendMode blend = ParticleBlend(system.mode);
   const bool ownBlend = BlendableCanvas(canvas_);
-  const float perspective = Perspective();
   const int variant = ownBlend ? kPremultiplied : 0;
   constexpr int kSizes = 257;
   SDL_Surface* bySize[kSizes] = {};
-  ParticleQuad q;
-  for (const Particle& p : system.particles) {
-    if (!QuadOf(system, p, perspective, q) || !SDL_HasIntersection(&q.to, &clip_)) continue;
+  for (size_t n = systemQuads_[index]; n < systemQuads_[index + 1]; ++n) {
+    const ParticleQuad& q = quads_[n];
+    if (!SDL_HasIntersection(&q.to, &clip_)) continue;
     SDL_Rect to = q.to;
     SDL_Surface* scaled = to.w < kSizes ? bySize[to.w] : nullptr;
     if (!scaled) {

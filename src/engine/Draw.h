@@ -19,6 +19,12 @@ constexpr int kScreenW = 800, kScreenH = 600;
 // The generation of the renderer whose textures are alive (0: none).
 int LiveRendererGeneration();
 
+// One particle as drawn: its square on the screen and its colour.
+struct ParticleQuad {
+  SDL_Rect to;
+  uint8_t r, g, b, a;
+};
+
 class SceneRenderer {
  public:
   // Draws through `renderer`. With `releaseSurfaces`, a picture's surface is freed once its texture
@@ -105,7 +111,7 @@ class SceneRenderer {
   SDL_Rect DrawnBox(size_t index) const;
   bool Hidden(size_t index, const SDL_Rect& box) const;
   void BlitSprite(const Sprite& s);
-  void BlitSystem(const ParticleSystem& system);
+  void BlitSystem(size_t index);
   void BlitPrint(const Print& print);
   SDL_Surface* ScaledPicture(Picture& picture, int w, int h, int flip, bool now);
   Scaled* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip, float x, float y);
@@ -131,6 +137,8 @@ class SceneRenderer {
   size_t first_ = 0, front_ = 0;
   bool covered_ = false, historic_ = false;
   std::vector<SDL_Rect> systemBoxes_, printBoxes_;
+  std::vector<ParticleQuad> quads_;  // canvas mode: the particles drawn, system by system
+  std::vector<size_t> systemQuads_;  // where each system's quads start, and the end
   std::vector<Drawn> drawn_, lastDrawn_;
   std::vector<SDL_Rect> changed_;
   SDL_Rect clip_{0, 0, 0, 0};
