@@ -1008,6 +1008,38 @@ void SceneRenderer::ForgetUnusedScaled() {
   });
 }
 
+// Light adds up to the same pixels in any order (what a particle adds depends on it alone, and a
+// sum that reaches full stays full), so where many lit particles cover the clip over and over (the
+// intro's spiral) they are drawn band by band down it: the rows being lit stay in the cache. False,
+// having drawn nothing, when a particle has no copy of ours to add from.
+template <class ScaledFor>
+bool SceneRenderer::LightInBands(size_t first, size_t last, ScaledFor&& scaledFor) {
+  constexpr int kBand = 128;        // rows of the canvas lit at a time
+  constexpr int64_t kOverlaps = 4;  // times the lights cover the clip before bands pay
+  lights_.clear();
+  int64_t lit = 0;
+  for (size_t n = first; n < last; ++n) {
+    const bool inside = SDL_HasIntersection(&quads_[n].to, &clip_);
+    SDL_Surface* scaled = inside ? scaledFor(quads_[n].to) : nullptr;
+    if (inside && !scaled) return false;
+    if (inside) lit += Area(quads_[n].to);
+    lights_.push_back(scaled);
+  }
+  const SDL_Rect clip = clip_;
+  const int rows = lit > kOverlaps * Area(clip) ? kBand : std::max(clip.h, 1);
+  for (int y = clip.y; y < clip.y + clip.h; y += rows) {
+    const SDL_Rect band{clip.x, y, clip.w, std::min(rows, clip.y + clip.h - y)};
+    SDL_SetClipRect(canvas_, &band);
+    for (size_t n = first; n < last; ++n) {
+      const ParticleQuad& q = quads_[n];
+      if (lights_[n - first] && q.to.y < band.y + band.h && q.to.y + q.to.h > band.y)
+        AddLight(lights_[n - first], canvas_, q.to.x, q.to.y, q.r, q.g, q.b);
+    }
+  }
+  SDL_SetClipRect(canvas_, &clip_);
+  return true;
+}
+
 // Particles as small blits of their picture scaled once per size, lit (added) or blended.
 void SceneRenderer::BlitSystem(size_t index) {
   const ParticleSystem& system = *systems_[index].second;
@@ -1019,15 +1051,21 @@ void SceneRenderer::BlitSystem(size_t index) {
   const int variant = ownBlend ? kPremultiplied : 0;
   constexpr int kSizes = 257;
   SDL_Surface* bySize[kSizes] = {};
-  for (size_t n = systemQuads_[index]; n < systemQuads_[index + 1]; ++n) {
-    const ParticleQuad& q = quads_[n];
-    if (!SDL_HasIntersection(&q.to, &clip_)) continue;
-    SDL_Rect to = q.to;
+  auto scaledFor = [&](const SDL_Rect& to) {
     SDL_Surface* scaled = to.w < kSizes ? bySize[to.w] : nullptr;
     if (!scaled) {
       scaled = ScaledPicture(picture, to.w, to.h, variant, true);
       if (to.w < kSizes) bySize[to.w] = scaled;
     }
+    return scaled;
+  };
+  const size_t first = systemQuads_[index], last = systemQuads_[index + 1];
+  if (ownBlend && additive && LightInBands(first, last, scaledFor)) return;
+  for (size_t n = first; n < last; ++n) {
+    const ParticleQuad& q = quads_[n];
+    if (!SDL_HasIntersection(&q.to, &clip_)) continue;
+    SDL_Rect to = q.to;
+    SDL_Surface* scaled = scaledFor(to);
     if (ownBlend && scaled) {
       if (additive) {
         AddLight(scaled, canvas_, to.x, to.y, q.r, q.g, q.b);

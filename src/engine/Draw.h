@@ -112,6 +112,8 @@ class SceneRenderer {
   bool Hidden(size_t index, const SDL_Rect& box) const;
   void BlitSprite(const Sprite& s);
   void BlitSystem(size_t index);
+  template <class ScaledFor>
+  bool LightInBands(size_t first, size_t last, ScaledFor&& scaledFor);
   void BlitPrint(const Print& print);
   SDL_Surface* ScaledPicture(Picture& picture, int w, int h, int flip, bool now);
   Scaled* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip, float x, float y);
@@ -137,8 +139,9 @@ class SceneRenderer {
   size_t first_ = 0, front_ = 0;
   bool covered_ = false, historic_ = false;
   std::vector<SDL_Rect> systemBoxes_, printBoxes_;
-  std::vector<ParticleQuad> quads_;  // canvas mode: the particles drawn, system by system
-  std::vector<size_t> systemQuads_;  // where each system's quads start, and the end
+  std::vector<ParticleQuad> quads_;   // canvas mode: the particles drawn, system by system
+  std::vector<size_t> systemQuads_;   // where each system's quads start, and the end
+  std::vector<SDL_Surface*> lights_;  // canvas mode: the copies lit particles add from
   std::vector<Drawn> drawn_, lastDrawn_;
   std::vector<SDL_Rect> changed_;
   SDL_Rect clip_{0, 0, 0, 0};
