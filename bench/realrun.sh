@@ -6,16 +6,18 @@
 #   bench/realrun.sh [BUILD_DIR]        (default: build; RUNS=3 runs of each, medians printed)
 #
 # Figures: time from launch to the first presented frame; then for the intro (0-3 s after launch),
-# the menu (5-15 s) and play (Enter pressed at 28 s starts a game; 30-40 s): CPU as % of one core,
-# the X server's CPU, presented frames per second, the 99th-percentile interval between presents,
-# and peak memory (VmHWM) at the end of the phase. Presents are counted and timed inside the
-# programs (bench/PresentLog.h); CPU and memory are read from /proc at the phase boundaries.
+# the menu (5-15 s) and play (Enter pressed at 28 s starts a game, and again whenever a game is
+# over and the main menu has been back for a second; 30-40 s): CPU as % of one core, the X server's
+# CPU, presented frames per second, the 99th-percentile interval between presents, and peak memory
+# (VmHWM) at the end of the phase. Presents are counted and timed inside the programs
+# (bench/PresentLog.h); CPU and memory are read from /proc at the phase boundaries.
 # Key to picture: from 15 to 27 s Down and Up are pressed in turn through the X server (xdotool) at
-# random moments (the menu's selection moves), from 31 to 39.5 s (in play, once the hero has walked
-# out) Right and Left are held for 100 ms each (the hero starts to walk: a key that comes while he
-# is not standing is not timed); each is timed from the X server's stamp on the key event to the
-# present of the first frame that shows its effect (the floor changes its picture on every key).
-# Those latencies are pooled over all runs (p50, p99, and how many of the keys sent were timed).
+# random moments (the menu's selection moves), from 31 to 54.5 s (in play, once the hero has walked
+# out, over the games that follow each other) Right and Left are held for 100 ms each (the hero
+# starts to walk: a key that comes while he is not standing, or between games, is not timed); each
+# is timed from the X server's stamp on the key event to the present of the first frame that shows
+# its effect (the floor changes its picture on every key). Those latencies are pooled over all
+# runs (p50, p99, and how many of the keys sent were timed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="${1:-build}"
@@ -23,10 +25,10 @@ RUNS="${RUNS:-3}"
 GAME="$BUILD/game"
 BENCH="$BUILD/bench"
 PRESS=28
-END=40.5
+END=55.5
 BOUNDS=(0 3 5 15 30 40)
 PHASES=("intro 0 3" "menu 5 15" "play 30 40")
-KEYS=("menu 15 27" "play 31 39.5")
+KEYS=("menu 15 27" "play 31 54.5")
 TICK=$(getconf CLK_TCK)
 
 command -v xdotool >/dev/null || { echo "realrun: xdotool is missing (scripts/install-deps.sh)" >&2; exit 1; }
@@ -60,7 +62,7 @@ send_keys() {
   echo "$n" >"$dir/sent.menu"
   n=0
   sleep_until $((launch + 31 * 1000000000))
-  while (($(now_ns) < launch + 39000000000)); do
+  while (($(now_ns) < launch + 54000000000)); do
     sleep "0.$((100 + RANDOM % 150))"
     xdotool keydown "${walk[n % 2]}" sleep 0.1 keyup "${walk[n % 2]}" 2>/dev/null || true
     n=$((n + 1))
@@ -74,7 +76,7 @@ run_one() {
   mkdir -p "$dir"
   if [ "$kind" = game ]; then
     cp -r "$GAME" "$dir/game"
-    cmd=("$BENCH/tw_realgame" --dir "$dir/game" --log "$dir/log" --press "$PRESS" --end "$END")
+    cmd=("$BENCH/tw_realgame" --dir "$dir/game" --log "$dir/log" --press "$PRESS" --again 1 --end "$END")
   else
     cmd=("$BENCH/tw_floor" --picture "$GAME/data/loading.png" --log "$dir/log" --end "$END")
   fi

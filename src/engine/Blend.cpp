@@ -59,11 +59,6 @@ uint32_t OverPixel(uint32_t s, uint32_t d, const uint32_t k[3], uint32_t a) {
 // Eight pixels per step where the processor has AVX2 (checked once at run time), the few at the
 // end of a row by a masked step; the arithmetic is the four-pixel code's, lane for lane, so both
 // give the same pixels.
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 // The lanes of a group that lie within the last `n` pixels of a row.
 __attribute__((target("avx2"))) inline __m256i FirstLanes(int n) {
   return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -164,6 +159,15 @@ __attribute__((target("avx2"))) void LayOver8(const SDL_Surface* picture, SDL_Su
 
 }  // namespace
 
+bool CpuHasAvx2() {
+#if defined(TW_AVX2_BLEND)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
 bool BlendableCanvas(const SDL_Surface* canvas) {
   const Uint32 f = canvas ? canvas->format->format : 0;
   return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
@@ -197,7 +201,7 @@ void AddLight(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uin
   if (span.Empty()) return;
   const uint32_t k[3] = {b, g, r};
 #if defined(TW_AVX2_BLEND)
-  if (HasAvx2()) {
+  if (CpuHasAvx2()) {
     AddLight8(picture, canvas, span, x, y, r, g, b);
     return;
   }
@@ -235,7 +239,7 @@ void LayOver(const SDL_Surface* picture, SDL_Surface* canvas, int x, int y, uint
   // The colour carries the alpha, as the picture's colour carries its own.
   const uint32_t k[3] = {Scale(b, alpha), Scale(g, alpha), Scale(r, alpha)};
 #if defined(TW_AVX2_BLEND)
-  if (HasAvx2()) {
+  if (CpuHasAvx2()) {
     LayOver8(picture, canvas, span, x, y, k, alpha, r == 255 && g == 255 && b == 255 && alpha == 255);
     return;
   }

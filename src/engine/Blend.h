@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+// Whether the processor runs AVX2 (the blends then do eight pixels a step).
+bool CpuHasAvx2();
 // Each routine draws only within the canvas's clip rectangle.
 // Whether a canvas has the byte order these routines write.
 bool BlendableCanvas(const SDL_Surface* canvas);

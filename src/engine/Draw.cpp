@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TW_AVX2_TURN 1
 #endif
 
 #include "engine/Backend.h"
@@ -21,8 +26,11 @@ int g_lastGeneration = 0;
 constexpr float kParticleSize = 0.18f;
 constexpr float kNearest = 0.1f;  // particles closer to the camera than this are not drawn
 
+// v (0..1) as a byte, rounded half away from zero as std::lround rounds, without its call.
 uint8_t Byte(float v) {
-  return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  const float x = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+  const int whole = int(x);
+  return uint8_t(x - float(whole) >= 0.5f ? whole + 1 : whole);
 }
 
 // Particle modes 1 and 4 glow (additive); the others blend by alpha.
@@ -322,11 +330,7 @@ SDL_Rect SpriteBox(const Sprite& s, float& x, float& y, float& w, float& h) {
   return {int(std::floor(x - bw / 2)) - 1, int(std::floor(y - bh / 2)) - 1, int(bw) + 3, int(bh) + 3};
 }
 
-// One particle as drawn: its square on the screen and its colour; false when it is not drawn.
-struct ParticleQuad {
-  SDL_Rect to;
-  uint8_t r, g, b, a;
-};
+// One particle as drawn; false when it is not drawn.
 bool QuadOf(const ParticleSystem& system, const Particle& p, float perspective, ParticleQuad& quad) {
   const Vector3& cam = TheScene().camera;
   const bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;
@@ -347,6 +351,66 @@ bool QuadOf(const ParticleSystem& system, const Particle& p, float perspective, 
   quad.b = Byte((c0.z + (c1.z - c0.z) * t) * k);
   quad.a = Byte(additive ? 1 : fade);
   return true;
+}
+
+#if defined(TW_AVX2_TURN)
+// One row of a turned copy: the row's place below the box's centre, the turn, the size drawn.
+struct TurnedRow {
+  float Y, c, sn, w, h, centre;
+  int flip;
+  const SDL_Surface* source;
+};
+
+// Eight 16-bit colour lanes of four pixels times their pixel's alpha, as PremultipliedPixel scales.
+__attribute__((target("avx2"))) inline __m256i ByAlpha(__m256i c16) {
+  const __m256i a =
+      _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(c16, a), _mm256_set1_epi16(255)), 8);
+}
+
+// Eight places of a turned row at a time from `px` while eight fit before `to`, by the same
+// operations in the same order as one at a time (no fused multiply-add), the eight pixels fetched
+// together and premultiplied. Returns the first place not done.
+__attribute__((target("avx2"))) int TurnRow8(const TurnedRow& t, uint32_t* out, int px, int to) {
+  const __m256 half = _mm256_set1_ps(0.5f), one = _mm256_set1_ps(1), zero = _mm256_setzero_ps();
+  const __m256 centre = _mm256_set1_ps(t.centre), vc = _mm256_set1_ps(t.c), vsn = _mm256_set1_ps(t.sn);
+  const __m256 ysn = _mm256_set1_ps(t.Y * t.sn), yc = _mm256_set1_ps(t.Y * t.c);
+  const __m256 vw = _mm256_set1_ps(t.w), vh = _mm256_set1_ps(t.h);
+  const __m256 sw = _mm256_set1_ps(float(t.source->w)), sh = _mm256_set1_ps(float(t.source->h));
+  const __m256i pitch = _mm256_set1_epi32(t.source->pitch / 4),
+                steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i zi = _mm256_setzero_si256(), all = _mm256_set1_epi32(-1);
+  const __m256i highByte = _mm256_set1_epi32(int32_t(0xFF000000u));
+  const int* pixels = static_cast<const int*>(t.source->pixels);
+  for (; px + 8 <= to; px += 8) {
+    const __m256 X = _mm256_sub_ps(
+        _mm256_add_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(px), steps)), half), centre);
+    __m256 u = _mm256_add_ps(_mm256_div_ps(_mm256_sub_ps(_mm256_mul_ps(X, vc), ysn), vw), half);
+    __m256 v = _mm256_add_ps(_mm256_div_ps(_mm256_add_ps(_mm256_mul_ps(X, vsn), yc), vh), half);
+    if (t.flip & SDL_FLIP_HORIZONTAL) u = _mm256_sub_ps(one, u);
+    if (t.flip & SDL_FLIP_VERTICAL) v = _mm256_sub_ps(one, v);
+    const __m256 outside =
+        _mm256_or_ps(_mm256_or_ps(_mm256_cmp_ps(u, zero, _CMP_LT_OQ), _mm256_cmp_ps(u, one, _CMP_GE_OQ)),
+                     _mm256_or_ps(_mm256_cmp_ps(v, zero, _CMP_LT_OQ), _mm256_cmp_ps(v, one, _CMP_GE_OQ)));
+    const __m256i inside = _mm256_xor_si256(_mm256_castps_si256(outside), all);
+    const __m256i index =
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(v, sh)), pitch),
+                         _mm256_cvttps_epi32(_mm256_mul_ps(u, sw)));
+    const __m256i p = _mm256_mask_i32gather_epi32(zi, pixels, index, inside, 4);
+    const __m256i scaled =
+        _mm256_packus_epi16(ByAlpha(_mm256_unpacklo_epi8(p, zi)), ByAlpha(_mm256_unpackhi_epi8(p, zi)));
+    const __m256i premultiplied =
+        _mm256_or_si256(_mm256_andnot_si256(highByte, scaled), _mm256_and_si256(highByte, p));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + px), premultiplied);
+  }
+  return px;
+}
+#endif
+
+// Where a turned copy centred on (x, y) is laid over.
+SDL_Rect TurnedPlace(const SDL_Surface& turned, float x, float y) {
+  return {int(std::floor(x - float(turned.w) / 2)), int(std::floor(y - float(turned.h) / 2)), turned.w,
+          turned.h};
 }
 
 // Calls glyph(src, to) for each glyph of the print that is drawn: its place in the font's picture
@@ -456,7 +520,11 @@ void SceneRenderer::OpenCanvasRenderer() {
 size_t SceneRenderer::ScaledBytes() const {
   size_t bytes = 0;
   for (const auto& [key, scaled] : scaled_) {
-    if (scaled.surface) bytes += size_t(scaled.surface->pitch) * size_t(scaled.surface->h);
+    if (scaled.pixels) {
+      bytes += scaled.capacity * sizeof(uint32_t);
+    } else if (scaled.surface) {
+      bytes += size_t(scaled.surface->pitch) * size_t(scaled.surface->h);
+    }
   }
   return bytes;
 }
@@ -541,21 +609,31 @@ void SceneRenderer::ListDrawn() {
   lastDrawn_.swap(drawn_);
   drawn_.clear();
   constexpr uint64_t kSprite = 1ull << 62, kSystem = 2ull << 62, kPrint = 3ull << 62;
+  drawnBoxes_.assign(sprites_.size(), SDL_Rect{0, 0, 0, 0});
   for (size_t i = first_; i < sprites_.size(); ++i) {
     const Sprite& s = *sprites_[i];
+    const uint64_t colour = uint64_t(Byte(s.r)) | uint64_t(Byte(s.g)) << 8 | uint64_t(Byte(s.b)) << 16 |
+                            uint64_t(Byte(s.a)) << 24;
+    // A sprite turned by a copy of ours draws that copy, laid over at a whole pixel.
+    if (const Scaled* turned = TurnedCopy(i, drawnBoxes_[i])) {
+      const uint64_t d = Mix(Mix(Mix(Mix(0, uint64_t(kTurned)), turned->made), uint64_t(s.priority)), colour);
+      drawn_.push_back({kSprite | uint64_t(s.order), d, drawnBoxes_[i], false});
+      continue;
+    }
     const Picture* picture = TexturePicture(s.texture);
     float x = 0, y = 0, w = 0, h = 0;
     SpriteBox(s, x, y, w, h);
     uint64_t d = Mix(Mix(Mix(Mix(Mix(0, picture ? picture->serial : 0), x), y), w), h);
     d = Mix(Mix(Mix(d, s.angle), uint64_t(s.scale.x < 0) | uint64_t(s.scale.y < 0) << 1),
             uint64_t(s.priority));
-    d = Mix(d, uint64_t(Byte(s.r)) | uint64_t(Byte(s.g)) << 8 | uint64_t(Byte(s.b)) << 16 |
-                   uint64_t(Byte(s.a)) << 24);
-    const SDL_Rect box = DrawnBox(i);
+    d = Mix(d, colour);
+    drawnBoxes_[i] = DrawnBox(i);
     const bool whole = s.angle != 0 || w > float(kMaxScaledSide) || h > float(kMaxScaledSide);
-    drawn_.push_back({kSprite | uint64_t(s.order), d, box, whole});
+    drawn_.push_back({kSprite | uint64_t(s.order), d, drawnBoxes_[i], whole});
   }
   systemBoxes_.clear();
+  quads_.clear();
+  systemQuads_.assign(1, 0);
   const float perspective = Perspective();
   for (const auto& [handle, system] : systems_) {
     uint64_t d = Mix(Mix(0, uint64_t(system->mode)), system->picture ? system->picture->serial : 0);
@@ -569,7 +647,9 @@ void SceneRenderer::ListDrawn() {
       d = Mix(Mix(d, uint64_t(uint32_t(q.to.x)) | uint64_t(uint32_t(q.to.y)) << 32),
               uint64_t(uint32_t(q.to.w)) | uint64_t(uint32_t(q.to.h)) << 32);
       d = Mix(d, uint64_t(q.r) | uint64_t(q.g) << 8 | uint64_t(q.b) << 16 | uint64_t(q.a) << 24);
+      quads_.push_back(q);
     }
+    systemQuads_.push_back(quads_.size());
     systemBoxes_.push_back(box);
     drawn_.push_back({kSystem | uint64_t(uint32_t(handle)), d, box, whole});
   }
@@ -648,12 +728,11 @@ void SceneRenderer::Paint(const SDL_Rect& clip) {
   SDL_SetClipRect(canvas_, &clip_);
   if (!covered_) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
   auto sprite = [&](size_t i) {
-    const SDL_Rect box = DrawnBox(i);
-    if (SDL_HasIntersection(&box, &clip_) && !Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
+    if (SDL_HasIntersection(&drawnBoxes_[i], &clip_) && !Hidden(i, boxes_[i])) BlitSprite(*sprites_[i]);
   };
   for (size_t i = first_; i < front_; ++i) sprite(i);
   for (size_t k = 0; k < systems_.size(); ++k) {
-    if (SDL_HasIntersection(&systemBoxes_[k], &clip_)) BlitSystem(*systems_[k].second);
+    if (SDL_HasIntersection(&systemBoxes_[k], &clip_)) BlitSystem(k);
   }
   for (size_t i = std::max(first_, front_); i < sprites_.size(); ++i) sprite(i);
   const auto& prints = TheScene().prints;
@@ -680,9 +759,9 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
   const uint8_t r = Byte(s.r), g = Byte(s.g), b = Byte(s.b), a = Byte(s.a);
   const bool own = BlendableCanvas(canvas_);
   if (s.angle != 0) {
-    if (SDL_Surface* turned = own ? TurnedPicture(*picture, s.angle, w, h, flip) : nullptr) {
-      LayOver(turned, canvas_, int(std::floor(x - float(turned->w) / 2)),
-              int(std::floor(y - float(turned->h) / 2)), r, g, b, a);
+    if (const Scaled* turned = own ? TurnedPicture(*picture, s.angle, w, h, flip, x, y) : nullptr) {
+      const SDL_Rect at = TurnedPlace(*turned->surface, x, y);
+      LayOver(turned->surface, canvas_, at.x, at.y, r, g, b, a);
       return;
     }
     OpenCanvasRenderer();
@@ -718,9 +797,30 @@ void SceneRenderer::BlitSprite(const Sprite& s) {
   }
 }
 
+// The sorted sprite's turned copy (its place on the canvas in `at`), looked up or made in the
+// order and in the frames that drawing the whole picture would: its pixels are those of the frame
+// it was made in, so that a picture drawn in part is the whole one's. Null when the sprite is not
+// turned, would not be drawn, or is drawn by SDL's renderer.
+const SceneRenderer::Scaled* SceneRenderer::TurnedCopy(size_t index, SDL_Rect& at) {
+  const Sprite& s = *sprites_[index];
+  if (s.angle == 0 || !BlendableCanvas(canvas_)) return nullptr;
+  const SDL_Rect screen{0, 0, canvas_->w, canvas_->h}, box = DrawnBox(index);
+  if (!SDL_HasIntersection(&box, &screen) || Hidden(index, boxes_[index])) return nullptr;
+  Picture* picture = TexturePicture(s.texture);
+  if (!picture || !PictureSurface(*picture)) return nullptr;
+  float x, y, w, h;
+  SpriteBox(s, x, y, w, h);
+  const int flip = (s.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  const Scaled* turned = TurnedPicture(*picture, s.angle, w, h, flip, x, y);
+  if (turned) at = TurnedPlace(*turned->surface, x, y);
+  return turned;
+}
+
 // The picture turned by `degrees` (to the nearest quarter degree) and drawn w x h, premultiplied,
-// in a surface as large as its bounding box; kept while that turn and size are drawn.
-SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float w, float h, int flip) {
+// in a surface as large as its bounding box, centred on (x, y); kept while that turn and size are
+// drawn. Only the part the canvas shows is made, the rest when it comes into view.
+SceneRenderer::Scaled* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float w, float h,
+                                                    int flip, float x, float y) {
   SDL_Surface* source = picture.surface;
   if (!source || source->format->format != SDL_PIXELFORMAT_ARGB8888 || w < 1 || h < 1 || w > kMaxScaledSide ||
       h > kMaxScaledSide)
@@ -730,26 +830,75 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
   // A turned copy per turn and size; as a picture turns, its copies that were not drawn this time
   // go, so that a turning picture does not leave one behind for every angle.
   Scaled& entry = scaled_[{picture.serial, int(w), int(h), kTurned | flip | (turn + 1) << 4}];
-  const bool made = entry.surface != nullptr;
   entry.used = draws_;
-  if (made) return entry.surface;
-  std::erase_if(scaled_, [&](auto& other) {
-    const bool stale = other.first.picture == picture.serial && (other.first.flip & kTurned) &&
-                       other.second.used < draws_ && other.second.surface;
-    if (stale) SDL_FreeSurface(other.second.surface);
-    return stale;
-  });
+  if (!entry.surface && !NewTurned(entry, picture.serial, turn, w, h)) return nullptr;
+  const SDL_Rect at = TurnedPlace(*entry.surface, x, y);
+  const SDL_Rect whole{0, 0, entry.surface->w, entry.surface->h},
+      canvas{-at.x, -at.y, canvas_->w, canvas_->h};
+  SDL_Rect shown;
+  if (SDL_IntersectRect(&whole, &canvas, &shown) && !Contains(entry.done, shown)) {
+    entry.done = Union(entry.done, shown);
+    MakeTurned(entry, *source, turn, flip, entry.done);
+  }
+  return &entry;
+}
+
+// A new turned copy, w x h turned by `turn` quarter degrees, of the picture `serial`, nothing of it
+// made yet; false when there is no memory for it.
+bool SceneRenderer::NewTurned(Scaled& entry, uint64_t serial, int turn, float w, float h) {
+  // The new copy takes the pixels of an old one: the memory is then neither mapped and cleared
+  // again nor given back on every turn.
+  std::unique_ptr<uint32_t[]> pixels;
+  size_t capacity = 0;
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    Scaled& other = it->second;
+    if (it->first.picture != serial || !(it->first.flip & kTurned) || other.used >= draws_ ||
+        !other.surface) {
+      ++it;
+      continue;
+    }
+    SDL_FreeSurface(other.surface);
+    if (other.capacity > capacity) {
+      pixels = std::move(other.pixels);
+      capacity = other.capacity;
+    }
+    it = scaled_.erase(it);
+  }
   const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
   const int bw = int(std::ceil(w * std::fabs(c) + h * std::fabs(sn))) + 1;
   const int bh = int(std::ceil(w * std::fabs(sn) + h * std::fabs(c))) + 1;
-  if (!entry.surface) entry.surface = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!entry.surface) return nullptr;
-  // Each pixel of the box takes the picture's pixel under it: the screen turn undone (counter-
-  // clockwise in the world is clockwise on the screen, y down), then the flips. Along a row u and v
-  // only grow or only shrink, so the pixels inside the picture form one run, found by halving.
-  for (int py = 0; py < bh; ++py) {
+  const size_t need = size_t(bw) * size_t(bh);
+  if (capacity < need) {
+    pixels.reset();
+    capacity = need + need / 8;  // room for the next few sizes as the picture grows
+    pixels.reset(new (std::nothrow) uint32_t[capacity]);
+    if (!pixels) return false;
+  }
+  entry.surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), bw, bh, 32, bw * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!entry.surface) return false;
+  entry.pixels = std::move(pixels);
+  entry.capacity = capacity;
+  entry.made = ++made_;
+  entry.madeW = w;
+  entry.madeH = h;
+  entry.done = {0, 0, 0, 0};
+  return true;
+}
+
+// Makes `part` of a turned copy, from the size it was made for. Each pixel of the box takes the
+// picture's pixel under it: the screen turn undone (counter-clockwise in the world is clockwise on
+// the screen, y down), then the flips. Along a row u and v only grow or only shrink, so the pixels
+// inside the picture form one run, found by halving.
+void SceneRenderer::MakeTurned(Scaled& copy, const SDL_Surface& picture, int turn, int flip,
+                               const SDL_Rect& part) {
+  const SDL_Surface* source = &picture;
+  const float w = copy.madeW, h = copy.madeH;
+  const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
+  const int bw = copy.surface->w, bh = copy.surface->h;
+  for (int py = part.y; py < part.y + part.h; ++py) {
     auto* out =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(entry.surface->pixels) + py * entry.surface->pitch);
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copy.surface->pixels) + py * copy.surface->pitch);
     const float Y = float(py) + 0.5f - float(bh) / 2;
     auto place = [&](int px, float& u, float& v) {
       const float X = float(px) + 0.5f - float(bw) / 2;
@@ -773,21 +922,29 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
         from = std::max(from, change);
       }
     }
-    std::fill(out, out + std::min(from, bw), 0u);
+    const int x0 = part.x, x1 = part.x + part.w, lo = std::max(from, x0), hi = std::min(to, x1);
+    if (lo >= hi) {
+      std::fill(out + x0, out + x1, 0u);
+      continue;
+    }
+    std::fill(out + x0, out + lo, 0u);
     auto pixel = [&](float u, float v) -> uint32_t {
       if (u < 0 || u >= 1 || v < 0 || v >= 1) return 0;
       const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
                                                           int(v * float(source->h)) * source->pitch);
       return PremultipliedPixel(row[int(u * float(source->w))]);
     };
-    int px = from;
+    int px = lo;
+#if defined(TW_AVX2_TURN)
+    if (CpuHasAvx2()) px = TurnRow8({Y, c, sn, w, h, float(bw) / 2, flip, source}, out, px, hi);
+#endif
 #if defined(__SSE2__)
     // Four places at a time, by the same operations in the same order as one at a time.
     const __m128 half = _mm_set1_ps(0.5f), one = _mm_set1_ps(1), centre = _mm_set1_ps(float(bw) / 2);
     const __m128 vc = _mm_set1_ps(c), vsn = _mm_set1_ps(sn), ysn = _mm_set1_ps(Y * sn),
                  yc = _mm_set1_ps(Y * c);
     const __m128 vw = _mm_set1_ps(w), vh = _mm_set1_ps(h);
-    for (; px + 4 <= to; px += 4) {
+    for (; px + 4 <= hi; px += 4) {
       const __m128 X =
           _mm_sub_ps(_mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(px, px + 1, px + 2, px + 3)), half), centre);
       __m128 u = _mm_add_ps(_mm_div_ps(_mm_sub_ps(_mm_mul_ps(X, vc), ysn), vw), half);
@@ -800,15 +957,13 @@ SDL_Surface* SceneRenderer::TurnedPicture(Picture& picture, float degrees, float
       for (int k = 0; k < 4; ++k) out[px + k] = pixel(us[k], vs[k]);
     }
 #endif
-    for (; px < to; ++px) {
+    for (; px < hi; ++px) {
       float u, v;
       place(px, u, v);
       out[px] = pixel(u, v);
     }
-    if (to > from) std::fill(out + to, out + bw, 0u);
-    if (to <= from) std::fill(out, out + bw, 0u);
+    std::fill(out + hi, out + x1, 0u);
   }
-  return entry.surface;
 }
 
 // The picture at w x h pixels, flipped as asked: the picture itself at its own size, else a copy
@@ -853,26 +1008,64 @@ void SceneRenderer::ForgetUnusedScaled() {
   });
 }
 
+// Light adds up to the same pixels in any order (what a particle adds depends on it alone, and a
+// sum that reaches full stays full), so where many lit particles cover the clip over and over (the
+// intro's spiral) they are drawn band by band down it: the rows being lit stay in the cache. False,
+// having drawn nothing, when a particle has no copy of ours to add from.
+template <class ScaledFor>
+bool SceneRenderer::LightInBands(size_t first, size_t last, ScaledFor&& scaledFor) {
+  constexpr int kBand = 128;        // rows of the canvas lit at a time
+  constexpr int64_t kOverlaps = 4;  // times the lights cover the clip before bands pay
+  lights_.clear();
+  int64_t lit = 0;
+  for (size_t n = first; n < last; ++n) {
+    const bool inside = SDL_HasIntersection(&quads_[n].to, &clip_);
+    SDL_Surface* scaled = inside ? scaledFor(quads_[n].to) : nullptr;
+    if (inside && !scaled) return false;
+    if (inside) lit += Area(quads_[n].to);
+    lights_.push_back(scaled);
+  }
+  const SDL_Rect clip = clip_;
+  const int rows = lit > kOverlaps * Area(clip) ? kBand : std::max(clip.h, 1);
+  for (int y = clip.y; y < clip.y + clip.h; y += rows) {
+    const SDL_Rect band{clip.x, y, clip.w, std::min(rows, clip.y + clip.h - y)};
+    SDL_SetClipRect(canvas_, &band);
+    for (size_t n = first; n < last; ++n) {
+      const ParticleQuad& q = quads_[n];
+      if (lights_[n - first] && q.to.y < band.y + band.h && q.to.y + q.to.h > band.y)
+        AddLight(lights_[n - first], canvas_, q.to.x, q.to.y, q.r, q.g, q.b);
+    }
+  }
+  SDL_SetClipRect(canvas_, &clip_);
+  return true;
+}
+
 // Particles as small blits of their picture scaled once per size, lit (added) or blended.
-void SceneRenderer::BlitSystem(const ParticleSystem& system) {
+void SceneRenderer::BlitSystem(size_t index) {
+  const ParticleSystem& system = *systems_[index].second;
   Picture& picture = system.picture && PictureSurface(*system.picture) ? *system.picture : white_;
   if (!picture.surface) return;
   const bool additive = ParticleBlend(system.mode) == SDL_BLENDMODE_ADD;
   const SDL_BlendMode blend = ParticleBlend(system.mode);
   const bool ownBlend = BlendableCanvas(canvas_);
-  const float perspective = Perspective();
   const int variant = ownBlend ? kPremultiplied : 0;
   constexpr int kSizes = 257;
   SDL_Surface* bySize[kSizes] = {};
-  ParticleQuad q;
-  for (const Particle& p : system.particles) {
-    if (!QuadOf(system, p, perspective, q) || !SDL_HasIntersection(&q.to, &clip_)) continue;
-    SDL_Rect to = q.to;
+  auto scaledFor = [&](const SDL_Rect& to) {
     SDL_Surface* scaled = to.w < kSizes ? bySize[to.w] : nullptr;
     if (!scaled) {
       scaled = ScaledPicture(picture, to.w, to.h, variant, true);
       if (to.w < kSizes) bySize[to.w] = scaled;
     }
+    return scaled;
+  };
+  const size_t first = systemQuads_[index], last = systemQuads_[index + 1];
+  if (ownBlend && additive && LightInBands(first, last, scaledFor)) return;
+  for (size_t n = first; n < last; ++n) {
+    const ParticleQuad& q = quads_[n];
+    if (!SDL_HasIntersection(&q.to, &clip_)) continue;
+    SDL_Rect to = q.to;
+    SDL_Surface* scaled = scaledFor(to);
     if (ownBlend && scaled) {
       if (additive) {
         AddLight(scaled, canvas_, to.x, to.y, q.r, q.g, q.b);

@@ -7,6 +7,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,12 @@ constexpr int kScreenW = 800, kScreenH = 600;
 
 // The generation of the renderer whose textures are alive (0: none).
 int LiveRendererGeneration();
+
+// One particle as drawn: its square on the screen and its colour.
+struct ParticleQuad {
+  SDL_Rect to;
+  uint8_t r, g, b, a;
+};
 
 class SceneRenderer {
  public:
@@ -64,6 +71,13 @@ class SceneRenderer {
   struct Scaled {
     SDL_Surface* surface = nullptr;  // null until the size is asked for a second time
     int64_t used = 0;
+    uint64_t made = 0;  // which making of the copy it is: a turned copy's pixels are those of then
+    // A turned copy's own pixels (room for `capacity`), handed on to the picture's next turn; the
+    // size it was made for, and the part of it made so far (what the canvas shows of it).
+    std::unique_ptr<uint32_t[]> pixels;
+    size_t capacity = 0;
+    float madeW = 0, madeH = 0;
+    SDL_Rect done{0, 0, 0, 0};
   };
 
   SDL_Texture* TextureOf(Picture* picture);
@@ -97,10 +111,15 @@ class SceneRenderer {
   SDL_Rect DrawnBox(size_t index) const;
   bool Hidden(size_t index, const SDL_Rect& box) const;
   void BlitSprite(const Sprite& s);
-  void BlitSystem(const ParticleSystem& system);
+  void BlitSystem(size_t index);
+  template <class ScaledFor>
+  bool LightInBands(size_t first, size_t last, ScaledFor&& scaledFor);
   void BlitPrint(const Print& print);
   SDL_Surface* ScaledPicture(Picture& picture, int w, int h, int flip, bool now);
-  SDL_Surface* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip);
+  Scaled* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip, float x, float y);
+  bool NewTurned(Scaled& entry, uint64_t serial, int turn, float w, float h);
+  void MakeTurned(Scaled& copy, const SDL_Surface& source, int turn, int flip, const SDL_Rect& part);
+  const Scaled* TurnedCopy(size_t index, SDL_Rect& at);
   void ForgetUnusedScaled();
   void OpenCanvasRenderer();
 
@@ -111,14 +130,18 @@ class SceneRenderer {
   int generation_ = 0;
   int64_t draws_ = 0;
   std::vector<const Sprite*> sprites_;
-  std::vector<SDL_Rect> boxes_;  // canvas mode: each sorted sprite's place on the screen
-  std::vector<size_t> opaque_;   // canvas mode: the sorted sprites that hide what is behind them
+  std::vector<SDL_Rect> boxes_;       // canvas mode: each sorted sprite's place on the screen
+  std::vector<SDL_Rect> drawnBoxes_;  // canvas mode: where each sorted sprite's pixels may lie
+  std::vector<size_t> opaque_;        // canvas mode: the sorted sprites that hide what is behind them
   std::vector<std::pair<THandle, const ParticleSystem*>> systems_;
   // Canvas mode: the frame laid out (the first sorted sprite drawn, the first of the front layer,
   // whether a picture covers the screen and whether the pixels under it stay from the last frame).
   size_t first_ = 0, front_ = 0;
   bool covered_ = false, historic_ = false;
   std::vector<SDL_Rect> systemBoxes_, printBoxes_;
+  std::vector<ParticleQuad> quads_;   // canvas mode: the particles drawn, system by system
+  std::vector<size_t> systemQuads_;   // where each system's quads start, and the end
+  std::vector<SDL_Surface*> lights_;  // canvas mode: the copies lit particles add from
   std::vector<Drawn> drawn_, lastDrawn_;
   std::vector<SDL_Rect> changed_;
   SDL_Rect clip_{0, 0, 0, 0};
@@ -126,6 +149,7 @@ class SceneRenderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  uint64_t made_ = 0;               // copies made so far
   SDL_Surface* scratch_ = nullptr;  // a size drawn once
   Picture white_;                   // the particles of a system without a picture
 };

@@ -1,6 +1,8 @@
 // Drawing on the CPU: pictures scaled once and kept per size and flip, nothing drawn under an opaque
 // picture in front, and particles as small blits.
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/Draw.h"
@@ -102,6 +104,60 @@ TEST_F(CanvasTest, ParticlesBlendOrAddOverTheBackground) {
   }
 }
 
+// Lit particles that cover the screen many times over (drawn band by band) add up to the same
+// pixels as the same particles split into systems too small for that, where they fade and where
+// they reach full light.
+TEST_F(CanvasTest, ManyOverlappingLightsAddUpAsFewDo) {
+  SDL_Surface* glow = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(glow, nullptr);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const int d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
+      SDL_Rect p{x, y, 1, 1};
+      SDL_FillRect(glow, &p, SDL_MapRGBA(glow->format, 255, 255, 255, uint8_t(std::max(0, 255 - d))));
+    }
+  }
+  ASSERT_EQ(IMG_SavePNG(glow, (dir_ / "data/glow.png").string().c_str()), 0);
+  SDL_FreeSurface(glow);
+  WritePng("data/back.png", Rgba{40, 20, 60, 255});
+  ShownSprite(iTextureCreate("data\\back.png"), {0, 0}, {20, 15}, 2);
+  // 800 particles about 80 pixels across over the middle of the screen: 10 times its area.
+  std::vector<Particle> particles;
+  uint32_t seed = 12345;
+  auto next = [&](float from, float to) {
+    seed = seed * 1664525u + 1013904223u;
+    return from + (to - from) * float(seed >> 8) / float(1u << 24);
+  };
+  for (int i = 0; i < 800; ++i) {
+    const float age = next(0, 3);
+    particles.push_back({next(-4, 4), next(-3, 3), next(-0.5f, 0.5f), 0, 0, 0, age, 3.5f, 6, 6});
+  }
+  auto system = [&](size_t from, size_t to) {
+    const THandle handle = iParticleCreate("data\\glow.png", 1000);
+    iParticleRenderModeSet(handle, 1);
+    iParticleColorSet(handle, {0.2f, 0.5f, 0}, {0, 0.1f, 0.5f});
+    iParticleShow(handle);
+    TheScene().systems[handle].particles.assign(particles.begin() + ptrdiff_t(from),
+                                                particles.begin() + ptrdiff_t(to));
+    return handle;
+  };
+  const THandle all = system(0, particles.size());
+  const std::vector<Rgba> together = Shot();
+  iParticleDestroy(all);
+  for (size_t from = 0; from < particles.size(); from += 10) system(from, from + 10);
+  const std::vector<Rgba> apart = Shot();
+  ASSERT_EQ(together.size(), apart.size());
+  int differ = 0, full = 0;
+  for (size_t i = 0; i < together.size(); ++i) {
+    const Rgba &a = together[i], &b = apart[i];
+    differ += a.r != b.r || a.g != b.g || a.b != b.b;
+    full += a.g == 255;
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(full, 1000);                                   // light reaches full somewhere
+  EXPECT_NE(At(together, 0, 0), (Rgba{40, 20, 60, 255}));  // and lights the middle
+}
+
 // Pictures of shown sprites are decoded ahead of their first draw; not those of hidden sprites until
 // they are shown, nor a texture that no sprite shows, nor a picture larger than 512 x 512.
 TEST_F(CanvasTest, PicturesOfShownSpritesAreDecodedAhead) {
@@ -184,7 +240,8 @@ TEST_F(CanvasTest, DrawingOnlyTheChangesMatchesDrawingWhole) {
   const THandle back = ShownSprite(iTextureCreate("data\\back.png"), {0, 0}, {20, 15}, 2);
   const THandle red = iTextureCreate("data\\red.png"), green = iTextureCreate("data\\green.png");
   const THandle a = ShownSprite(red, {-8, 6}, {2, 2}, 1);
-  const THandle b = ShownSprite(red, {8, -6}, {2, 2}, 0);  // shares a's texture
+  const THandle b = ShownSprite(red, {8, -6}, {2, 2}, 0);    // shares a's texture
+  const THandle c = ShownSprite(green, {-6, 8}, {1, 1}, 0);  // over a corner of a turned
   const THandle system = iParticleCreate("data\\glow.png", 50);
   iParticleRenderModeSet(system, 1);
   iParticleLifeTimeSet(system, 1000);
@@ -213,6 +270,18 @@ TEST_F(CanvasTest, DrawingOnlyTheChangesMatchesDrawingWhole) {
       {"faded", [&](SceneRenderer&) { iSpriteColorSet(a, 1, 1, 1, 0.5f); }, kPart},
       {"tinted", [&](SceneRenderer&) { iSpriteColorSet(b, 1, 0.5f, 1, 1); }, kPart},
       {"turned", [&](SceneRenderer&) { iSpriteOrientationSet(a, 30); }, kPart},
+      // Its turned copy, made for a quarter degree and whole pixels, stays as it was.
+      {"turned and grown too little to show",
+       [&](SceneRenderer&) {
+         iSpriteOrientationSet(a, 30.1f);
+         iSpriteScaleSet(a, {2.01f, 2.01f});
+       },
+       kNothing},
+      {"moved over part of a turned",
+       [&](SceneRenderer&) {
+         iSpriteLocationSet(c, {-5.5f, 8});
+       },
+       kPart},
       {"scaled and flipped",
        [&](SceneRenderer&) {
          iSpriteScaleSet(b, {-3, 2});
