@@ -8,7 +8,9 @@
 #    game in full screen, and the boss key there restarts it minimised and it resumes;
 #  - a score sent by the Windows game through curl reaches tumblewick-scores on 127.0.0.1;
 #  - the installer installs silently, the installed game writes its files under %APPDATA%\Tumblewick,
-#    and the silent uninstall removes the program and leaves those files.
+#    and the silent uninstall removes the program and leaves those files. The Windows user's name is
+#    Cyrillic (Wine names the profile after $USER), so %APPDATA% is a Cyrillic path, as it is for
+#    many of our players.
 # Builds build-windows/ first (scripts/windows.sh; incremental when it exists).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +26,7 @@ work="$ROOT/$OUT/wine-test"
 rm -rf "$work"
 mkdir -p "$work"
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export USER="Игрок" LOGNAME="Игрок"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -218,7 +221,8 @@ done
   fail "no Start-menu shortcut"
 timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tumblewick' /v DisplayVersion \
   2>/dev/null | tr -d '\r' | grep -q 'DisplayVersion.*[0-9]' || fail "no entry in the installed programs"
-appdata="$(timeout 60 winepath -u "$(timeout 60 wine cmd /c echo %APPDATA% | tr -d '\r')")/Tumblewick"
+# %APPDATA% of the Cyrillic user (cmd's echo would print it in the console's code page).
+appdata="$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Tumblewick"
 rm -rf "$appdata"
 result=$(cd "$work" && timeout 300 wine "$installed/tumblewick-sim.exe" --dir 'C:\Program Files\Tumblewick' \
   --seed 1 --frames 1500 --input "$(winpath "$work/input-1.txt")" | tail -n 1 | tr -d '\r')
@@ -232,5 +236,5 @@ for i in $(seq 100); do [ -e "$installed" ] || break; sleep 0.2; done
 [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tumblewick.lnk" ] ||
   fail "the uninstall left the shortcut"
 [ -f "$appdata/data/game.dat" ] || fail "the uninstall removed the player's files"
-echo "windows-test: installed, ran with its files in %APPDATA%\\Tumblewick, uninstalled leaving them"
+echo "windows-test: installed, ran with its files in %APPDATA%\\Tumblewick (a Cyrillic profile), uninstalled leaving them"
 echo "windows-test: all passed; the Wine tests took $(($(date +%s) - started)) s"
