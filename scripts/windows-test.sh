@@ -200,7 +200,9 @@ grep -q '"prints":\["Невозможно","подключиться"' "$nocurl/
 echo "windows-test: without libcurl.dll the failure notice, and the game went on"
 
 step "the real game under Xvfb: frames, a game, a maximise's restart, the boss key's restart, resumes"
-desk="$work/desktop"
+# In a folder with blanks and Cyrillic letters, like "C:\Program Files": each restart hands Windows
+# the executable's path as one quoted argument.
+desk="$work/Мои игры/Tumble wick"
 # Wine's desktop process must start on the X display: a fresh wineserver.
 timeout 30 wineserver -k 2>/dev/null || true
 fresh "$desk"
