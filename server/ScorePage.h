@@ -8,6 +8,8 @@
 
 #include "ScoreStore.h"
 
+// The entity that stands for a character markup gives a meaning to (& < > " '), or null.
+const char* MarkupEntity(char32_t code);
 std::string HtmlEscape(std::string_view text);
 std::string JsonString(std::string_view text);
 

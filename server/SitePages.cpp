@@ -3,6 +3,8 @@
 #include <ctime>
 #include <utility>
 
+#include "ScorePage.h"
+
 namespace {
 
 const char* const kHomeStyle =
@@ -119,25 +121,10 @@ std::string XmlEscape(std::string_view text) {
       at += length;
       continue;
     }
-    switch (code) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out.append(text.substr(at, length));
-    }
+    if (const char* entity = MarkupEntity(code))
+      out += entity;
+    else
+      out.append(text.substr(at, length));
     at += length;
   }
   return out;
