@@ -102,34 +102,36 @@ void TMenuCreature::Update() {
   ShowSlot(FDirection * FKind.Frames + FFrame);
 }
 
+namespace {
+
+// Takes back what a restart found for a figure (a direction other than 1 is 0, a frame out of
+// 1..frames is 1) and returns the picture slot to show.
+template <class TFigure>
+int32_t TakeBack(TFigure& figure, int32_t frames, long double x, long double y, uint8_t direction,
+                 int32_t frame, uint32_t lastTick) {
+  figure.FX = x;
+  figure.FY = y;
+  figure.FDirection = direction == 1 ? 1 : 0;
+  figure.FFrame = frame >= 1 && frame <= frames ? frame : 1;
+  figure.FLastTick = lastTick;
+  return figure.FDirection * frames + figure.FFrame;
+}
+
+}  // namespace
+
 void TMenuCreature::Resume(long double x, long double y, uint8_t direction, int32_t frame,
                            uint32_t lastTick) {
-  FX = x;
-  FY = y;
-  FDirection = direction == 1 ? 1 : 0;
-  FFrame = frame >= 1 && frame <= FKind.Frames ? frame : 1;
-  FLastTick = lastTick;
-  ShowSlot(FDirection * FKind.Frames + FFrame);
+  ShowSlot(TakeBack(*this, FKind.Frames, x, y, direction, frame, lastTick));
   PlaceSprite(FSprite, FX, FY);
 }
 
 void TMenuZorblin::Resume(long double x, long double y, uint8_t direction, int32_t frame, uint32_t lastTick) {
-  FX = x;
-  FY = y;
-  FDirection = direction == 1 ? 1 : 0;
-  FFrame = frame >= 1 && frame <= Frames ? frame : 1;
-  FLastTick = lastTick;
-  ShowSlot(FDirection * Frames + FFrame);
+  ShowSlot(TakeBack(*this, Frames, x, y, direction, frame, lastTick));
   PlaceSprite(FSprite, FX, FY);
 }
 
 void TMenuRaven::Resume(long double x, long double y, uint8_t direction, int32_t frame, uint32_t lastTick) {
-  FX = x;
-  FY = y;
-  FDirection = direction == 1 ? 1 : 0;
-  FFrame = frame >= 1 && frame <= Frames ? frame : 1;
-  FLastTick = lastTick;
-  ShowSlot(FDirection * Frames + FFrame);
+  ShowSlot(TakeBack(*this, Frames, x, y, direction, frame, lastTick));
   PlaceSprite(FSprite, FX, FY);
 }
 
