@@ -200,6 +200,12 @@ void KeepPicturesReleasable(bool keep);
 // Lets go of the pixels of the pictures that kept their file bytes and that no shown sprite or
 // particle system has used, nor anything drawn, for a second (longer for one let go before).
 void ReleaseUnusedPictures();
+// Drawing on the CPU, a picture about to be decoded when the decoded pixels of all pictures would
+// exceed `bytes` (16 MiB at start) first makes the pictures that kept their file bytes and that
+// nothing used in this run event let go of theirs, the longest unused first, until they fit.
+void SetDecodedPictureBudget(size_t bytes);
+// How many pictures let go of their pixels to make room so far.
+uint64_t PicturesReleasedForRoom();
 // Reads a whole regular file named as the game names it, of at most limit bytes.
 TFileRead ReadGameFile(const std::string& gameName, uint64_t limit, std::vector<uint8_t>& bytes);
 
