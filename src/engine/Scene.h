@@ -203,7 +203,8 @@ void ReleaseUnusedPictures();
 // Drawing on the CPU, a picture about to be decoded when the decoded pixels of all pictures would
 // exceed `bytes` (16 MiB at start) first makes the pictures that kept their file bytes and that
 // nothing used in this run event let go of theirs, the longest unused first, until they fit.
-void SetDecodedPictureBudget(size_t bytes);
+// Returns the budget before.
+size_t SetDecodedPictureBudget(size_t bytes);
 // How many pictures let go of their pixels to make room so far.
 uint64_t PicturesReleasedForRoom();
 // Reads a whole regular file named as the game names it, of at most limit bytes.

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/Audio.h"
 #include "engine/Dds.h"
@@ -228,8 +229,8 @@ void KeepPicturesReleasable(bool keep) {
   g_keepReleasable = keep;
 }
 
-void SetDecodedPictureBudget(size_t bytes) {
-  g_decodedBudget = bytes;
+size_t SetDecodedPictureBudget(size_t bytes) {
+  return std::exchange(g_decodedBudget, bytes);
 }
 
 uint64_t PicturesReleasedForRoom() {
