@@ -49,6 +49,13 @@ bool g_keepReleasable = false;  // pictures keep their file bytes once decoded
 // Decoded pixels held before a picture decoded on top lets go of the idle ones first.
 size_t g_decodedBudget = size_t(16) << 20;
 uint64_t g_releasedForRoom = 0;  // pictures let go to make room so far
+// A picture unused this long is let go; each time one let go is drawn again (an animation's frame,
+// a sprite shown now and then), it keeps its pixels twice as long, up to 16 times.
+constexpr int64_t kUnusedFrames = 75;
+
+int64_t KeepFrames(const Picture& p) {
+  return kUnusedFrames << p.released;
+}
 
 SDL_Surface* SurfaceFromRgba(int w, int h, const std::vector<uint8_t>& rgba) {
   SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
@@ -178,12 +185,14 @@ void LetGo(Picture& p) {
   SDL_FreeSurface(p.surface);
   p.surface = nullptr;
   p.released = std::min(p.released + 1, 4);
+  p.releasedFrame = TheScene().frame;
 }
 
 // Before `coming` more decoded bytes: when all held would exceed the budget (a new screen decodes
 // its pictures while the last one's are still held), the pictures that can be decoded again and
 // that nothing has used in this run event let go of their pixels, the longest unused first, until
-// what is held fits (or none is left to let go).
+// what is held fits (or none is left to let go). One let go before, and back within the time it
+// would be kept unused (frames of an animation that come and go), is not let go again for room.
 void MakeRoom(size_t coming) {
   Scene& scene = TheScene();
   size_t held = coming;
@@ -192,7 +201,9 @@ void MakeRoom(size_t coming) {
     PicturePtr p = weak.lock();
     if (!p) continue;
     held += SurfaceBytes(*p);
-    if (p->surface && !p->packed.empty() && p->usedFrame < scene.frame) idle.push_back(std::move(p));
+    if (p->surface && !p->packed.empty() && p->usedFrame < scene.frame &&
+        (p->released == 0 || scene.frame - p->releasedFrame > KeepFrames(*p)))
+      idle.push_back(std::move(p));
   }
   if (held <= g_decodedBudget || idle.empty()) return;
   MarkShownPictures();
@@ -240,13 +251,9 @@ uint64_t PicturesReleasedForRoom() {
 void ReleaseUnusedPictures() {
   Scene& scene = TheScene();
   MarkShownPictures();
-  // A second at first; each time a picture let go is drawn again (an animation's frame, a sprite
-  // shown now and then), it keeps its pixels twice as long, up to 16 seconds.
-  constexpr int64_t kUnusedFrames = 75;
   for (const auto& [hash, weak] : scene.pictures) {
     PicturePtr p = weak.lock();
-    if (p && p->surface && !p->packed.empty() && scene.frame - p->usedFrame > kUnusedFrames << p->released)
-      LetGo(*p);
+    if (p && p->surface && !p->packed.empty() && scene.frame - p->usedFrame > KeepFrames(*p)) LetGo(*p);
   }
 }
 

@@ -392,7 +392,8 @@ TEST_F(CanvasTest, PicturesDecodedBeyondTheBudgetMakeTheIdleOnesLetGo) {
     EXPECT_TRUE(decoded(kept));
     EXPECT_TRUE(decoded(idle));  // both fit the budget
     iSpriteHide(idleSprite);     // as long unused as the kept one, and made after it
-    const THandle coverSprite = ShownSprite(iTextureCreate("data\\cover.png"), {-8, 6}, {3, 3}, -1);
+    const THandle cover = iTextureCreate("data\\cover.png");
+    const THandle coverSprite = ShownSprite(cover, {-8, 6}, {3, 3}, -1);
     Frames(1);
     scene.DrawChanges();
     EXPECT_TRUE(decoded(kept));   // shown, though hidden behind the cover in front
@@ -405,6 +406,23 @@ TEST_F(CanvasTest, PicturesDecodedBeyondTheBudgetMakeTheIdleOnesLetGo) {
     scene.DrawChanges();
     EXPECT_TRUE(decoded(idle));
     EXPECT_TRUE(pixels() == first);
+    // Let go and back soon (as an animation's frames), it is not let go again for room until it
+    // has been back for as long as it would be kept unused (two seconds, after once).
+    iSpriteHide(idleSprite);
+    WritePng("data/soon.png", kGreen, kW, kH);
+    WritePng("data/later.png", kWhite, kW, kH);
+    ShownSprite(iTextureCreate("data\\soon.png"), {0, 0}, {1, 1});
+    Frames(1);
+    scene.DrawChanges();
+    EXPECT_TRUE(decoded(idle));
+    EXPECT_FALSE(decoded(cover));  // unused, never let go before
+    EXPECT_EQ(PicturesReleasedForRoom(), released + 2);
+    Frames(150);
+    ShownSprite(iTextureCreate("data\\later.png"), {4, 0}, {1, 1});
+    Frames(1);
+    scene.DrawChanges();
+    EXPECT_FALSE(decoded(idle));
+    EXPECT_EQ(PicturesReleasedForRoom(), released + 3);
   }
   SDL_FreeSurface(canvas);
   SetDecodedPictureBudget(before);
