@@ -202,7 +202,7 @@ void KeepPicturesReleasable(bool keep);
 // particle system has used, nor anything drawn, for a second (longer for one let go before).
 void ReleaseUnusedPictures();
 // Drawing on the CPU, a picture about to be decoded when the decoded pixels of all pictures would
-// exceed `bytes` (16 MiB at start) first makes the pictures that kept their file bytes and that
+// exceed `bytes` (18 MiB at start) first makes the pictures that kept their file bytes and that
 // nothing used in this run event let go of theirs, the longest unused first, until they fit.
 // Returns the budget before.
 size_t SetDecodedPictureBudget(size_t bytes);

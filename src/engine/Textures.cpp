@@ -46,8 +46,9 @@ constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 // between frames.
 constexpr uint64_t kDecodeAheadPixels = 512 * 512;
 bool g_keepReleasable = false;  // pictures keep their file bytes once decoded
-// Decoded pixels held before a picture decoded on top lets go of the idle ones first.
-size_t g_decodedBudget = size_t(16) << 20;
+// Decoded pixels held before a picture decoded on top lets go of the idle ones first: above what
+// a menu or a level holds, below a screen's pictures on top of the last one's.
+size_t g_decodedBudget = size_t(18) << 20;
 uint64_t g_releasedForRoom = 0;  // pictures let go to make room so far
 // A picture unused this long is let go; each time one let go is drawn again (an animation's frame,
 // a sprite shown now and then), it keeps its pixels twice as long, up to 16 times.
