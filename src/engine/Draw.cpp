@@ -1001,7 +1001,7 @@ SDL_Surface* SceneRenderer::ScaledPicture(Picture& picture, int w, int h, int fl
 }
 
 // Copies unused for a second are let go every second; when pictures let go of their pixels to make
-// room for others (a new screen's), every copy this picture did not use goes at once.
+// room for others (a new screen's), every copy this frame did not use goes at once.
 void SceneRenderer::ForgetScaledInTime() {
   const uint64_t released = PicturesReleasedForRoom();
   if (released != releasedForRoom_) {
