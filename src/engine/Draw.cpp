@@ -537,7 +537,7 @@ void SceneRenderer::DrawOnCanvas() {
   ListDrawn();
   Paint({0, 0, canvas_->w, canvas_->h});
   whole_ = false;
-  if (draws_ % kScaledKeepDraws == 0) ForgetUnusedScaled();
+  ForgetScaledInTime();
 }
 
 const std::vector<SDL_Rect>& SceneRenderer::DrawChanges() {
@@ -551,7 +551,7 @@ const std::vector<SDL_Rect>& SceneRenderer::DrawChanges() {
   }
   for (const SDL_Rect& clip : changed_) Paint(clip);
   whole_ = false;
-  if (draws_ % kScaledKeepDraws == 0) ForgetUnusedScaled();
+  ForgetScaledInTime();
   return changed_;
 }
 
@@ -1000,9 +1000,21 @@ SDL_Surface* SceneRenderer::ScaledPicture(Picture& picture, int w, int h, int fl
   return into;
 }
 
-void SceneRenderer::ForgetUnusedScaled() {
-  std::erase_if(scaled_, [this](auto& entry) {
-    if (entry.second.used >= draws_ - kScaledKeepDraws) return false;
+// Copies unused for a second are let go every second; when pictures let go of their pixels to make
+// room for others (a new screen's), every copy this frame did not use goes at once.
+void SceneRenderer::ForgetScaledInTime() {
+  const uint64_t released = PicturesReleasedForRoom();
+  if (released != releasedForRoom_) {
+    releasedForRoom_ = released;
+    ForgetUnusedScaled(0);
+  } else if (draws_ % kScaledKeepDraws == 0) {
+    ForgetUnusedScaled(kScaledKeepDraws);
+  }
+}
+
+void SceneRenderer::ForgetUnusedScaled(int64_t keepDraws) {
+  std::erase_if(scaled_, [this, keepDraws](auto& entry) {
+    if (entry.second.used >= draws_ - keepDraws) return false;
     if (entry.second.surface) SDL_FreeSurface(entry.second.surface);
     return true;
   });

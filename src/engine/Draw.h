@@ -120,7 +120,9 @@ class SceneRenderer {
   bool NewTurned(Scaled& entry, uint64_t serial, int turn, float w, float h);
   void MakeTurned(Scaled& copy, const SDL_Surface& source, int turn, int flip, const SDL_Rect& part);
   const Scaled* TurnedCopy(size_t index, SDL_Rect& at);
-  void ForgetUnusedScaled();
+  void ForgetScaledInTime();
+  // Lets go of the copies not used in the last keepDraws + 1 pictures drawn.
+  void ForgetUnusedScaled(int64_t keepDraws);
   void OpenCanvasRenderer();
 
   SDL_Renderer* renderer_ = nullptr;
@@ -150,6 +152,7 @@ class SceneRenderer {
   std::vector<int> indices_;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
   uint64_t made_ = 0;               // copies made so far
+  uint64_t releasedForRoom_ = 0;    // PicturesReleasedForRoom when last looked at
   SDL_Surface* scratch_ = nullptr;  // a size drawn once
   Picture white_;                   // the particles of a system without a picture
 };

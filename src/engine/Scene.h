@@ -29,6 +29,7 @@ struct Picture {
   int8_t opaque = -1;                     // every pixel fully opaque: 1; not: 0; not looked at: -1
   int64_t usedFrame = 0;                  // the last run event that drew it or showed it
   int released = 0;                       // times its pixels were let go (at most 4 counted)
+  int64_t releasedFrame = 0;              // the run event that last let them go
   // The renderer-side copy, valid while its renderer generation is the live one.
   SDL_Texture* gpu = nullptr;
   int gpuGeneration = 0;
@@ -200,6 +201,13 @@ void KeepPicturesReleasable(bool keep);
 // Lets go of the pixels of the pictures that kept their file bytes and that no shown sprite or
 // particle system has used, nor anything drawn, for a second (longer for one let go before).
 void ReleaseUnusedPictures();
+// Drawing on the CPU, a picture about to be decoded when the decoded pixels of all pictures would
+// exceed `bytes` (18 MiB at start) first makes the pictures that kept their file bytes and that
+// nothing used in this run event let go of theirs, the longest unused first, until they fit.
+// Returns the budget before.
+size_t SetDecodedPictureBudget(size_t bytes);
+// How many pictures let go of their pixels to make room so far.
+uint64_t PicturesReleasedForRoom();
 // Reads a whole regular file named as the game names it, of at most limit bytes.
 TFileRead ReadGameFile(const std::string& gameName, uint64_t limit, std::vector<uint8_t>& bytes);
 

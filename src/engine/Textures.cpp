@@ -2,9 +2,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/Audio.h"
 #include "engine/Dds.h"
@@ -44,6 +46,17 @@ constexpr Uint32 kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
 // between frames.
 constexpr uint64_t kDecodeAheadPixels = 512 * 512;
 bool g_keepReleasable = false;  // pictures keep their file bytes once decoded
+// Decoded pixels held before a picture decoded on top lets go of the idle ones first: above what
+// a menu or a level holds, below a screen's pictures on top of the last one's.
+size_t g_decodedBudget = size_t(18) << 20;
+uint64_t g_releasedForRoom = 0;  // pictures let go to make room so far
+// A picture unused this long is let go; each time one let go is drawn again (an animation's frame,
+// a sprite shown now and then), it keeps its pixels twice as long, up to 16 times.
+constexpr int64_t kUnusedFrames = 75;
+
+int64_t KeepFrames(const Picture& p) {
+  return kUnusedFrames << p.released;
+}
 
 SDL_Surface* SurfaceFromRgba(int w, int h, const std::vector<uint8_t>& rgba) {
   SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), w, h, 32, w * 4,
@@ -151,9 +164,70 @@ PicturePtr PictureFromBytes(const void* data, size_t size) {
   return picture;
 }
 
+namespace {
+
+size_t SurfaceBytes(const Picture& p) {
+  return p.surface ? size_t(p.surface->pitch) * size_t(p.surface->h) : 0;
+}
+
+// Marks the pictures of shown sprites and particle systems as used in this run event.
+void MarkShownPictures() {
+  Scene& scene = TheScene();
+  for (const auto& [handle, sprite] : scene.sprites) {
+    Picture* picture = sprite.shown ? TexturePicture(sprite.texture) : nullptr;
+    if (picture) picture->usedFrame = scene.frame;
+  }
+  for (const auto& [handle, system] : scene.systems) {
+    if (system.shown && system.picture) system.picture->usedFrame = scene.frame;
+  }
+}
+
+void LetGo(Picture& p) {
+  SDL_FreeSurface(p.surface);
+  p.surface = nullptr;
+  p.released = std::min(p.released + 1, 4);
+  p.releasedFrame = TheScene().frame;
+}
+
+// Before `coming` more decoded bytes: when all held would exceed the budget (a new screen decodes
+// its pictures while the last one's are still held), the pictures that can be decoded again and
+// that nothing has used in this run event let go of their pixels, the longest unused first, until
+// what is held fits (or none is left to let go). One let go before, and back within the time it
+// would be kept unused (frames of an animation that come and go), is not let go again for room.
+void MakeRoom(size_t coming) {
+  Scene& scene = TheScene();
+  size_t held = coming;
+  std::vector<PicturePtr> idle;
+  for (const auto& [hash, weak] : scene.pictures) {
+    PicturePtr p = weak.lock();
+    if (!p) continue;
+    held += SurfaceBytes(*p);
+    if (p->surface && !p->packed.empty() && p->usedFrame < scene.frame &&
+        (p->released == 0 || scene.frame - p->releasedFrame > KeepFrames(*p)))
+      idle.push_back(std::move(p));
+  }
+  if (held <= g_decodedBudget || idle.empty()) return;
+  MarkShownPictures();
+  std::sort(idle.begin(), idle.end(), [](const PicturePtr& a, const PicturePtr& b) {
+    return a->usedFrame != b->usedFrame ? a->usedFrame < b->usedFrame : a->serial < b->serial;
+  });
+  for (const PicturePtr& p : idle) {
+    if (held <= g_decodedBudget) break;
+    if (p->usedFrame >= scene.frame) continue;
+    held -= SurfaceBytes(*p);
+    LetGo(*p);
+    ++g_releasedForRoom;
+  }
+}
+
+}  // namespace
+
 SDL_Surface* PictureSurface(Picture& picture) {
   picture.usedFrame = TheScene().frame;
   if (!picture.surface && !picture.packed.empty()) {
+    TPictureHeader header;
+    if (g_keepReleasable && ReadPictureHeader(picture.packed.data(), picture.packed.size(), header))
+      MakeRoom(size_t(header.width) * header.height * 4);
     picture.surface = Decode(picture.packed.data(), picture.packed.size());
     if (!picture.surface) std::fprintf(stderr, "tumblewick: a damaged picture is not drawn\n");
     if (!g_keepReleasable || !picture.surface ||
@@ -167,25 +241,20 @@ void KeepPicturesReleasable(bool keep) {
   g_keepReleasable = keep;
 }
 
+size_t SetDecodedPictureBudget(size_t bytes) {
+  return std::exchange(g_decodedBudget, bytes);
+}
+
+uint64_t PicturesReleasedForRoom() {
+  return g_releasedForRoom;
+}
+
 void ReleaseUnusedPictures() {
   Scene& scene = TheScene();
-  for (const auto& [handle, sprite] : scene.sprites) {
-    Picture* picture = sprite.shown ? TexturePicture(sprite.texture) : nullptr;
-    if (picture) picture->usedFrame = scene.frame;
-  }
-  for (const auto& [handle, system] : scene.systems) {
-    if (system.shown && system.picture) system.picture->usedFrame = scene.frame;
-  }
-  // A second at first; each time a picture let go is drawn again (an animation's frame, a sprite
-  // shown now and then), it keeps its pixels twice as long, up to 16 seconds.
-  constexpr int64_t kUnusedFrames = 75;
+  MarkShownPictures();
   for (const auto& [hash, weak] : scene.pictures) {
     PicturePtr p = weak.lock();
-    if (p && p->surface && !p->packed.empty() && scene.frame - p->usedFrame > kUnusedFrames << p->released) {
-      SDL_FreeSurface(p->surface);
-      p->surface = nullptr;
-      p->released = std::min(p->released + 1, 4);
-    }
+    if (p && p->surface && !p->packed.empty() && scene.frame - p->usedFrame > KeepFrames(*p)) LetGo(*p);
   }
 }
 

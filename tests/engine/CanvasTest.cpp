@@ -359,3 +359,72 @@ TEST_F(CanvasTest, PicturesUnusedForASecondLetGoOfTheirPixels) {
   EXPECT_TRUE(decoded(red));
   KeepPicturesReleasable(false);
 }
+
+// Drawing on the CPU, a picture decoded beyond the budget of decoded pixels first makes the pictures
+// nothing uses now let go of theirs and their copies (a new screen's pictures replace the last
+// one's at once); the picture of a shown sprite keeps its pixels though an opaque one in front
+// hides it, and a picture let go is the same when shown again.
+TEST_F(CanvasTest, PicturesDecodedBeyondTheBudgetMakeTheIdleOnesLetGo) {
+  KeepPicturesReleasable(true);
+  constexpr int kW = 16, kH = 8;
+  const size_t before = SetDecodedPictureBudget(2 * kW * kH * 4);  // two of the pictures below
+  WriteHalves(dir_ / "data/kept.png", kRed, Rgba{0, 0, 255, 96}, kW, kH);
+  WriteHalves(dir_ / "data/idle.png", Rgba{0, 255, 0, 160}, kWhite, kW, kH);
+  WritePng("data/cover.png", kBlue, kW, kH);
+  const THandle kept = iTextureCreate("data\\kept.png"), idle = iTextureCreate("data\\idle.png");
+  ShownSprite(kept, {-8, 6}, {2, 2});
+  const THandle idleSprite = ShownSprite(idle, {8, -6}, {-3, 2});  // flipped: a copy of its own
+  auto decoded = [](THandle texture) { return TexturePicture(texture)->surface != nullptr; };
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(canvas, nullptr);
+  auto pixels = [canvas] {
+    const auto* p = static_cast<const uint32_t*>(canvas->pixels);
+    return std::vector<uint32_t>(p, p + size_t(canvas->h) * size_t(canvas->pitch / 4));
+  };
+  {
+    SceneRenderer scene(canvas);
+    const uint64_t released = PicturesReleasedForRoom();
+    Frames(1);
+    scene.DrawChanges();
+    const auto first = pixels();
+    const size_t copies = scene.ScaledBytes();
+    EXPECT_GT(copies, 0u);
+    EXPECT_TRUE(decoded(kept));
+    EXPECT_TRUE(decoded(idle));  // both fit the budget
+    iSpriteHide(idleSprite);     // as long unused as the kept one, and made after it
+    const THandle cover = iTextureCreate("data\\cover.png");
+    const THandle coverSprite = ShownSprite(cover, {-8, 6}, {3, 3}, -1);
+    Frames(1);
+    scene.DrawChanges();
+    EXPECT_TRUE(decoded(kept));   // shown, though hidden behind the cover in front
+    EXPECT_FALSE(decoded(idle));  // made room for the cover
+    EXPECT_EQ(PicturesReleasedForRoom(), released + 1);
+    EXPECT_LT(scene.ScaledBytes(), copies);  // the copies not drawn went too
+    iSpriteHide(coverSprite);
+    iSpriteShow(idleSprite);
+    Frames(1);
+    scene.DrawChanges();
+    EXPECT_TRUE(decoded(idle));
+    EXPECT_TRUE(pixels() == first);
+    // Let go and back soon (as an animation's frames), it is not let go again for room until it
+    // has been back for as long as it would be kept unused (two seconds, after once).
+    iSpriteHide(idleSprite);
+    WritePng("data/soon.png", kGreen, kW, kH);
+    WritePng("data/later.png", kWhite, kW, kH);
+    ShownSprite(iTextureCreate("data\\soon.png"), {0, 0}, {1, 1});
+    Frames(1);
+    scene.DrawChanges();
+    EXPECT_TRUE(decoded(idle));
+    EXPECT_FALSE(decoded(cover));  // unused, never let go before
+    EXPECT_EQ(PicturesReleasedForRoom(), released + 2);
+    Frames(150);
+    ShownSprite(iTextureCreate("data\\later.png"), {4, 0}, {1, 1});
+    Frames(1);
+    scene.DrawChanges();
+    EXPECT_FALSE(decoded(idle));
+    EXPECT_EQ(PicturesReleasedForRoom(), released + 3);
+  }
+  SDL_FreeSurface(canvas);
+  SetDecodedPictureBudget(before);
+  KeepPicturesReleasable(false);
+}
