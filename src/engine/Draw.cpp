@@ -235,17 +235,12 @@ void SceneRenderer::DrawPrints() {
   for (const Print& print : TheScene().prints) DrawPrint(print);
 }
 
-// The print's location is the top left of its line: the first glyph's pen position on the left,
-// the top of the line cell (kFontWorldLineHeight * scale.y tall) at the top.
-void SceneRenderer::DrawPrint(const Print& print) {
-  auto it = TheScene().fonts.find(print.font);
-  if (it == TheScene().fonts.end()) return;
-  const Font& font = it->second;
-  SDL_Texture* texture = TextureOf(font.picture.get());
-  if (!texture) return;
-  SDL_SetTextureColorMod(texture, Byte(print.r), Byte(print.g), Byte(print.b));
-  SDL_SetTextureAlphaMod(texture, Byte(print.a));
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+namespace {
+
+// Calls place(src, dst) for each glyph of the print with pixels: its place in the font's picture and
+// its place on the screen, in pixels not yet rounded. Both backends lay out prints through it.
+template <class Place>
+void ForEachGlyphPlace(const Print& print, const Font& font, Place&& place) {
   const Vector3& cam = TheScene().camera;
   float ux = kFontWorldLineHeight / float(font.lineHeight) * print.scale.x;
   float uy = kFontWorldLineHeight / float(font.lineHeight) * print.scale.y;
@@ -257,10 +252,28 @@ void SceneRenderer::DrawPrint(const Print& print) {
       SDL_Rect src{g.x, g.y, g.w, g.h};
       SDL_FRect dst{PixelX(pen + g.bearingX * ux), PixelY(baseline + g.bearingY * uy), g.w * ux * 25,
                     g.h * uy * 25};
-      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+      place(src, dst);
     }
     pen += g.advance * ux + print.spacing * print.scale.x;
   }
+}
+
+}  // namespace
+
+// The print's location is the top left of its line: the first glyph's pen position on the left,
+// the top of the line cell (kFontWorldLineHeight * scale.y tall) at the top.
+void SceneRenderer::DrawPrint(const Print& print) {
+  auto it = TheScene().fonts.find(print.font);
+  if (it == TheScene().fonts.end()) return;
+  const Font& font = it->second;
+  SDL_Texture* texture = TextureOf(font.picture.get());
+  if (!texture) return;
+  SDL_SetTextureColorMod(texture, Byte(print.r), Byte(print.g), Byte(print.b));
+  SDL_SetTextureAlphaMod(texture, Byte(print.a));
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ForEachGlyphPlace(print, font, [&](const SDL_Rect& src, const SDL_FRect& dst) {
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  });
 }
 
 // ---- Drawing on the CPU into a canvas -------------------------------------------------------
@@ -417,21 +430,10 @@ SDL_Rect TurnedPlace(const SDL_Surface& turned, float x, float y) {
 // and on the screen.
 template <class Glyph>
 void ForEachGlyph(const Print& print, const Font& font, Glyph&& glyph) {
-  const Vector3& cam = TheScene().camera;
-  float ux = kFontWorldLineHeight / float(font.lineHeight) * print.scale.x;
-  float uy = kFontWorldLineHeight / float(font.lineHeight) * print.scale.y;
-  float pen = print.location.x - (font.cameraRelative ? cam.x * kParticleToWorld : 0);
-  float baseline = print.location.y - (font.cameraRelative ? cam.y * kParticleToWorld : 0) - font.ascent * uy;
-  for (const char* c = print.text; *c; ++c) {
-    const Font::Glyph& g = font.glyphs[uint8_t(*c)];
-    if (g.w && g.h) {
-      SDL_Rect src{g.x, g.y, g.w, g.h};
-      SDL_Rect to = PixelBox(PixelX(pen + g.bearingX * ux), PixelY(baseline + g.bearingY * uy), g.w * ux * 25,
-                             g.h * uy * 25);
-      if (to.w > 0 && to.h > 0) glyph(src, to);
-    }
-    pen += g.advance * ux + print.spacing * print.scale.x;
-  }
+  ForEachGlyphPlace(print, font, [&](const SDL_Rect& src, const SDL_FRect& dst) {
+    SDL_Rect to = PixelBox(dst.x, dst.y, dst.w, dst.h);
+    if (to.w > 0 && to.h > 0) glyph(src, to);
+  });
 }
 
 // The first of 0..n-1 where `test`, which changes at most once along them, differs from test(0);
