@@ -36,12 +36,12 @@ std::vector<uint8_t> DiscBmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
   return bytes;
 }
 
+}  // namespace
+
 THandle DiscTexture(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
   auto bytes = DiscBmp(w, h, r, g, b);
   return iTextureCreateFromMemory(bytes.data(), int32_t(bytes.size()), 0);
 }
-
-}  // namespace
 
 void BuildBusyScene(int sprites, int particles) {
   g_emitters.clear();

@@ -15,6 +15,7 @@
 #include "engine/Backend.h"
 #include "engine/Blend.h"
 #include "engine/EngineDebug.h"
+#include "engine/FirstChange.h"
 #include "engine/FontFile.h"
 
 namespace {
@@ -434,23 +435,6 @@ void ForEachGlyph(const Print& print, const Font& font, Glyph&& glyph) {
     SDL_Rect to = PixelBox(dst.x, dst.y, dst.w, dst.h);
     if (to.w > 0 && to.h > 0) glyph(src, to);
   });
-}
-
-// The first of 0..n-1 where `test`, which changes at most once along them, differs from test(0);
-// n when it never does.
-template <class Test>
-int FirstChange(int n, Test&& test) {
-  const bool first = test(0);
-  int lo = 0, hi = n;  // test(lo) == first; hi == n or test(hi) != first
-  while (hi - lo > 1) {
-    const int mid = lo + (hi - lo) / 2;
-    if (test(mid) == first) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return hi;
 }
 
 // Digests of what a thing is drawn with.
@@ -909,6 +893,20 @@ void SceneRenderer::MakeTurned(Scaled& copy, const SDL_Surface& picture, int tur
       if (flip & SDL_FLIP_HORIZONTAL) u = 1 - u;
       if (flip & SDL_FLIP_VERTICAL) v = 1 - v;
     };
+    // Where along the row u or v crosses the bound: u and v are linear in the place, so the
+    // line's own crossing is where to start looking for the first place of the other side.
+    auto crossing = [&](int bound) {
+      const bool alongU = bound < 2;
+      double a = alongU ? double(c) / w : double(sn) / h;
+      double b = alongU ? 0.5 - double(Y) * sn / w : 0.5 + double(Y) * c / h;
+      if (flip & (alongU ? SDL_FLIP_HORIZONTAL : SDL_FLIP_VERTICAL)) {
+        a = -a;
+        b = 1 - b;
+      }
+      const double px = std::fabs(a) < 1e-9 ? 0 : (bound % 2 - b) / a - 0.5 + double(bw) / 2;
+      // A crossing outside the row leaves the whole row on one side.
+      return px <= 0 || px >= bw ? bw : int(std::ceil(px));
+    };
     int from = 0, to = bw;
     for (int bound = 0; bound < 4 && from < to; ++bound) {
       auto inside = [&](int px) {
@@ -917,7 +915,7 @@ void SceneRenderer::MakeTurned(Scaled& copy, const SDL_Surface& picture, int tur
         const float t = bound < 2 ? u : v;
         return bound % 2 == 0 ? t >= 0 : t < 1;
       };
-      const int change = FirstChange(bw, inside);
+      const int change = FirstChange(bw, crossing(bound), inside);
       if (inside(0)) {
         to = std::min(to, change);
       } else {
