@@ -188,6 +188,10 @@ void SongPlay(int32_t song) {
   Song* found = Find(player, song);
   if (!found) return;
   found->module->set_position_order_row(0, 0);
+  // Heard, the tune is mixed as well as the library mixes; unheard, only its timing matters, and
+  // the plainest mix (no interpolation, no volume ramps) keeps the same time for a third of the work.
+  found->module->set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, onDevice ? 0 : 1);
+  found->module->set_render_param(openmpt::module::RENDER_VOLUMERAMPING_STRENGTH, onDevice ? -1 : 0);
   found->ended = false;
   found->startTick = GetTickCount();
   found->silentSamples = 0;
