@@ -312,6 +312,38 @@ bool Opaque(Picture& p) {
   return opaque;
 }
 
+// How far from its centre the picture's visible (not fully clear) pixels reach, each pixel taken as
+// its whole square, in the picture's widths and heights. Looked at once.
+float Reach(Picture& p) {
+  if (p.reach >= 0) return p.reach;
+  SDL_Surface* s = PictureSurface(p);
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return 1;
+  double farthest = 0;
+  auto away = [](int i, int n) {
+    return std::max(std::fabs(double(i) / n - 0.5), std::fabs(double(i + 1) / n - 0.5));
+  };
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    int first = 0, last = s->w - 1;
+    while (first <= last && row[first] >> 24 == 0) ++first;
+    while (last > first && row[last] >> 24 == 0) --last;
+    if (first > last) continue;
+    const double dy = away(y, s->h), dx = std::max(away(first, s->w), away(last, s->w));
+    farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
+  }
+  p.reach = float(farthest);
+  return p.reach;
+}
+
+// Half the width and height of the box round what a picture drawn w x h, turned by `rad`, shows
+// when its visible pixels reach `reach` from its centre: the bounding box of a turned ellipse.
+SDL_FPoint ReachedHalf(float reach, float w, float h, float rad) {
+  const double c = std::cos(rad), sn = std::sin(rad);
+  return {float(reach * std::sqrt(w * w * c * c + h * h * sn * sn)),
+          float(reach * std::sqrt(w * w * sn * sn + h * h * c * c))};
+}
+
 void Flip(SDL_Surface* s, int flip) {
   auto row = [s](int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
@@ -548,9 +580,20 @@ void SceneRenderer::Lay() {
   first_ = 0;
   covered_ = false;
   const SDL_Rect screen{0, 0, kScreenW, kScreenH};
+  const bool ownTurns = BlendableCanvas(canvas_);
   for (const Sprite* s : sprites_) {
     float x, y, w, h;
-    boxes_.push_back(SpriteBox(*s, x, y, w, h));
+    SDL_Rect box = SpriteBox(*s, x, y, w, h);
+    // Our turned copies are clear beyond what the picture's visible pixels reach.
+    const Picture* picture = ownTurns && s->angle != 0 && box.w > 0 ? TexturePicture(s->texture) : nullptr;
+    if (picture && picture->reach >= 0 && picture->reach < 0.7f) {
+      const SDL_FPoint half = ReachedHalf(picture->reach, w, h, s->angle * 3.14159265f / 180.0f);
+      const int x0 = int(std::floor(x - half.x)) - 3, y0 = int(std::floor(y - half.y)) - 3;
+      const SDL_Rect reached{x0, y0, int(std::ceil(x + half.x)) + 3 - x0,
+                             int(std::ceil(y + half.y)) + 3 - y0};
+      SDL_IntersectRect(&box, &reached, &box);
+    }
+    boxes_.push_back(box);
   }
   // From the front back to the first picture that covers the screen: what lies behind that one is
   // not drawn, so its pictures need not even be decoded to look at.
@@ -600,8 +643,11 @@ void SceneRenderer::ListDrawn() {
     const Sprite& s = *sprites_[i];
     const uint64_t colour = uint64_t(Byte(s.r)) | uint64_t(Byte(s.g)) << 8 | uint64_t(Byte(s.b)) << 16 |
                             uint64_t(Byte(s.a)) << 24;
-    // A sprite turned by a copy of ours draws that copy, laid over at a whole pixel.
+    // A sprite turned by a copy of ours draws that copy, laid over at a whole pixel; the copy is
+    // clear outside the sprite's box.
     if (const Scaled* turned = TurnedCopy(i, drawnBoxes_[i])) {
+      const SDL_Rect box = DrawnBox(i);
+      SDL_IntersectRect(&drawnBoxes_[i], &box, &drawnBoxes_[i]);
       const uint64_t d = Mix(Mix(Mix(Mix(0, uint64_t(kTurned)), turned->made), uint64_t(s.priority)), colour);
       drawn_.push_back({kSprite | uint64_t(s.order), d, drawnBoxes_[i], false});
       continue;
@@ -824,7 +870,7 @@ SceneRenderer::Scaled* SceneRenderer::TurnedPicture(Picture& picture, float degr
   SDL_Rect shown;
   if (SDL_IntersectRect(&whole, &canvas, &shown) && !Contains(entry.done, shown)) {
     entry.done = Union(entry.done, shown);
-    MakeTurned(entry, *source, turn, flip, entry.done);
+    MakeTurned(entry, *source, Reach(picture), turn, flip, entry.done);
   }
   return &entry;
 }
@@ -875,8 +921,9 @@ bool SceneRenderer::NewTurned(Scaled& entry, uint64_t serial, int turn, float w,
 // Makes `part` of a turned copy, from the size it was made for. Each pixel of the box takes the
 // picture's pixel under it: the screen turn undone (counter-clockwise in the world is clockwise on
 // the screen, y down), then the flips. Along a row u and v only grow or only shrink, so the pixels
-// inside the picture form one run, found by halving.
-void SceneRenderer::MakeTurned(Scaled& copy, const SDL_Surface& picture, int turn, int flip,
+// inside the picture form one run, found by halving. Places farther from the centre than the
+// picture's visible pixels reach (`reach`, see Reach) are clear and not looked up.
+void SceneRenderer::MakeTurned(Scaled& copy, const SDL_Surface& picture, float reach, int turn, int flip,
                                const SDL_Rect& part) {
   const SDL_Surface* source = &picture;
   const float w = copy.madeW, h = copy.madeH;
@@ -921,6 +968,18 @@ void SceneRenderer::MakeTurned(Scaled& copy, const SDL_Surface& picture, int tur
       } else {
         from = std::max(from, change);
       }
+    }
+    // The places within reach: (u - 1/2)^2 + (v - 1/2)^2 <= reach^2 is a quadratic in X along the
+    // row, solved with a pixel and a half to spare.
+    const double a1 = double(c) / w, b1 = -double(Y) * sn / w, a2 = double(sn) / h, b2 = double(Y) * c / h;
+    const double far = double(reach) + 1.5 / std::min(w, h), A = a1 * a1 + a2 * a2, B = a1 * b1 + a2 * b2;
+    const double disc = B * B - A * (b1 * b1 + b2 * b2 - far * far);
+    if (disc < 0) {
+      to = from;
+    } else {
+      const double r = std::sqrt(disc), mid = double(bw) / 2 - 0.5;
+      from = std::max(from, int(std::clamp(std::floor((-B - r) / A + mid), -1.0, double(bw))));
+      to = std::min(to, int(std::clamp(std::ceil((-B + r) / A + mid), -1.0, double(bw))) + 1);
     }
     const int x0 = part.x, x1 = part.x + part.w, lo = std::max(from, x0), hi = std::min(to, x1);
     if (lo >= hi) {

@@ -118,7 +118,8 @@ class SceneRenderer {
   SDL_Surface* ScaledPicture(Picture& picture, int w, int h, int flip, bool now);
   Scaled* TurnedPicture(Picture& picture, float degrees, float w, float h, int flip, float x, float y);
   bool NewTurned(Scaled& entry, uint64_t serial, int turn, float w, float h);
-  void MakeTurned(Scaled& copy, const SDL_Surface& source, int turn, int flip, const SDL_Rect& part);
+  void MakeTurned(Scaled& copy, const SDL_Surface& source, float reach, int turn, int flip,
+                  const SDL_Rect& part);
   const Scaled* TurnedCopy(size_t index, SDL_Rect& at);
   void ForgetScaledInTime();
   // Lets go of the copies not used in the last keepDraws + 1 pictures drawn.

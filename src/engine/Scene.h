@@ -27,9 +27,12 @@ struct Picture {
   uint64_t hash = 0;
   uint64_t serial = NextPictureSerial();  // tells pictures apart for as long as the program runs
   int8_t opaque = -1;                     // every pixel fully opaque: 1; not: 0; not looked at: -1
-  int64_t usedFrame = 0;                  // the last run event that drew it or showed it
-  int released = 0;                       // times its pixels were let go (at most 4 counted)
-  int64_t releasedFrame = 0;              // the run event that last let them go
+  // How far from the centre its visible pixels reach, in the picture's own widths and heights (up
+  // to 0.71 for the corners); -1: not looked at.
+  float reach = -1;
+  int64_t usedFrame = 0;      // the last run event that drew it or showed it
+  int released = 0;           // times its pixels were let go (at most 4 counted)
+  int64_t releasedFrame = 0;  // the run event that last let them go
   // The renderer-side copy, valid while its renderer generation is the live one.
   SDL_Texture* gpu = nullptr;
   int gpuGeneration = 0;
