@@ -22,9 +22,9 @@ constexpr int kChannels = 32, kMaxChannels = 128;
 
 struct AudioDevice {
   bool tried = false, open = false;
-  std::thread opening;  // opens the device apart from the game's thread until joined
+  std::thread opening;              // opens the device apart from the game's thread until joined
   std::atomic<bool> opened{false};  // the opening thread has finished
-  const TMixerApi* mix = nullptr;  // set while the device is open
+  const TMixerApi* mix = nullptr;   // set while the device is open
   int rate = 0;
   std::vector<THandle> owners;  // the sound each mixer channel last started
   std::unordered_map<uint64_t, std::weak_ptr<Mix_Chunk>> chunks;
@@ -112,8 +112,27 @@ void Start(THandle handle, Sound& s, bool restart) {
 
 namespace {
 
+// Whether SDL can open the device the mixer would open. Tried before the mixer is loaded: without
+// a device, the mixer and its decoders' libraries (megabytes of them) would stay loaded for nothing.
+bool DeviceOpens() {
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  if (probe == 0) return false;
+  SDL_CloseAudioDevice(probe);
+  return true;
+}
+
 bool OpenDevice(AudioDevice& d) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!DeviceOpens()) {
+    std::fprintf(stderr, "tumblewick: no sound (%s)\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
   std::string error;
   const TMixerApi* mix = MixerApi(error);
   if (!mix || mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,8 +67,8 @@ TEST(MixerApi, ALibraryThatCannotServeGivesItsReasonAndAnEmptyTable) {
 
 // Opens the device (SDL's dummy driver) with the mixer from `names` (the system's when empty) and
 // plays one of the game's sounds; with `background`, the opening starts on its own thread as the
-// window host starts it, and the first use waits for it. Exits 0 when the device opened exactly when `expectOpen` says and
-// the sound plays either way; else prints what went wrong and exits 1.
+// window host starts it, and the first use waits for it. Exits 0 when the device opened exactly when
+// `expectOpen` says and the sound plays either way; else prints what went wrong and exits 1.
 [[noreturn]] void PlayWithMixer(const std::vector<std::string>& names, bool expectOpen, bool background) {
   auto fail = [](const char* why) {
     std::fprintf(stderr, "child: %s\n", why);
@@ -110,6 +111,42 @@ TEST(MixerApiDeathTest, WithTheSystemMixerTheDeviceOpens) {
     EXPECT_EXIT(PlayWithMixer({}, true, background), ::testing::ExitedWithCode(0), "")
         << (background ? "opened in the background" : "opened at first use");
   }
+}
+
+// Whether the mixer's library is mapped into this process (Linux; elsewhere always false).
+bool MixerMapped() {
+#if defined(__linux__)
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("libSDL2_mixer") != std::string::npos) return true;
+  }
+#endif
+  return false;
+}
+
+// A driver that starts but whose device cannot open (the disk driver writing into a folder that is
+// not there, as a machine whose sound card is missing): no sound, said with SDL's reason, and the
+// mixer is never loaded for it. Exits 0 when so.
+[[noreturn]] void OpenWithoutDevice() {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/tw-no-such-folder/audio.raw", 1);
+  SetGameFolder(TW_GAME_DIR);
+  if (EngineAudioOpen()) {
+    std::fprintf(stderr, "child: the device opened\n");
+    std::exit(1);
+  }
+  if (MixerMapped()) {
+    std::fprintf(stderr, "child: the mixer was loaded without a device\n");
+    std::exit(1);
+  }
+  const THandle sound = iSoundCreate("sound\\die.wav", 0);
+  iSoundPlay(sound, 0);
+  std::exit(sound != 0 && iSoundPlaying(sound) ? 0 : 1);
+}
+
+TEST(MixerApiDeathTest, WithoutADeviceTheMixerIsNotLoaded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(OpenWithoutDevice(), ::testing::ExitedWithCode(0), "tumblewick: no sound \\(");
 }
 
 }  // namespace
