@@ -39,11 +39,16 @@ SDL_BlendMode ParticleBlend(int32_t mode) {
   return mode == 1 || mode == 4 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// Degrees as radians, in float as every turn and angle of the drawing is reckoned.
+float Radians(float degrees) {
+  return degrees * 3.14159265f / 180.0f;
+}
+
 // Projection scale of the camera at the given depth: at depth 10 with a 45 degree field of view
 // one unit of particle space is 16 / 5.5 world units; at depth d it is this / d.
 float Perspective() {
-  const float fov = TheScene().fov * 3.14159265f / 180.0f;
-  return 10.0f * kParticleToWorld * std::tan(22.5f * 3.14159265f / 180.0f) / std::tan(fov / 2);
+  const float fov = Radians(TheScene().fov);
+  return 10.0f * kParticleToWorld * std::tan(Radians(22.5f)) / std::tan(fov / 2);
 }
 
 }  // namespace
@@ -164,7 +169,7 @@ void SceneRenderer::DrawSprite(const Sprite& s) {
 // A turned sprite is two textured triangles: the same on every renderer, and the software
 // renderer then needs no rotated copy of the picture.
 void SceneRenderer::DrawTurned(SDL_Texture* texture, const Sprite& s, float x, float y, float w, float h) {
-  float rad = s.angle * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
+  float rad = Radians(s.angle), c = std::cos(rad), sn = std::sin(rad);
   SDL_Color colour{Byte(s.r), Byte(s.g), Byte(s.b), Byte(s.a)};
   float u0 = s.scale.x < 0 ? 1 : 0, v0 = s.scale.y < 0 ? 1 : 0;
   SDL_Vertex quad[4];
@@ -371,7 +376,7 @@ SDL_Rect SpriteBox(const Sprite& s, float& x, float& y, float& w, float& h) {
   x = PixelX(s.location.x - (s.cameraRelative ? cam.x * kParticleToWorld : 0));
   y = PixelY(s.location.y - (s.cameraRelative ? cam.y * kParticleToWorld : 0));
   if (s.angle == 0) return PixelBox(x - w / 2, y - h / 2, w, h);
-  float rad = s.angle * 3.14159265f / 180.0f, c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+  float rad = Radians(s.angle), c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
   float bw = w * c + h * sn, bh = w * sn + h * c;
   return {int(std::floor(x - bw / 2)) - 1, int(std::floor(y - bh / 2)) - 1, int(bw) + 3, int(bh) + 3};
 }
@@ -587,7 +592,7 @@ void SceneRenderer::Lay() {
     // Our turned copies are clear beyond what the picture's visible pixels reach.
     const Picture* picture = ownTurns && s->angle != 0 && box.w > 0 ? TexturePicture(s->texture) : nullptr;
     if (picture && picture->reach >= 0 && picture->reach < 0.7f) {
-      const SDL_FPoint half = ReachedHalf(picture->reach, w, h, s->angle * 3.14159265f / 180.0f);
+      const SDL_FPoint half = ReachedHalf(picture->reach, w, h, Radians(s->angle));
       const int x0 = int(std::floor(x - half.x)) - 3, y0 = int(std::floor(y - half.y)) - 3;
       const SDL_Rect reached{x0, y0, int(std::ceil(x + half.x)) + 3 - x0,
                              int(std::ceil(y + half.y)) + 3 - y0};
@@ -896,7 +901,7 @@ bool SceneRenderer::NewTurned(Scaled& entry, uint64_t serial, int turn, float w,
     }
     it = scaled_.erase(it);
   }
-  const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
+  const float rad = Radians(float(turn) / 4), c = std::cos(rad), sn = std::sin(rad);
   const int bw = int(std::ceil(w * std::fabs(c) + h * std::fabs(sn))) + 1;
   const int bh = int(std::ceil(w * std::fabs(sn) + h * std::fabs(c))) + 1;
   const size_t need = size_t(bw) * size_t(bh);
@@ -927,7 +932,7 @@ void SceneRenderer::MakeTurned(Scaled& copy, const SDL_Surface& picture, float r
                                const SDL_Rect& part) {
   const SDL_Surface* source = &picture;
   const float w = copy.madeW, h = copy.madeH;
-  const float rad = float(turn) / 4 * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
+  const float rad = Radians(float(turn) / 4), c = std::cos(rad), sn = std::sin(rad);
   const int bw = copy.surface->w, bh = copy.surface->h;
   for (int py = part.y; py < part.y + part.h; ++py) {
     auto* out =

@@ -19,6 +19,9 @@ static_assert(kMaxSoundFileBytes <= uint64_t(INT32_MAX));
 namespace {
 
 constexpr int kChannels = 32, kMaxChannels = 128;
+// The output the mixer is opened for: 44.1 kHz, 16-bit stereo, 1024 frames a buffer.
+constexpr int kOutputRate = 44100, kOutputChannels = 2, kOutputFrames = 1024;
+constexpr Uint16 kOutputFormat = AUDIO_S16SYS;
 
 struct AudioDevice {
   bool tried = false, open = false;
@@ -116,10 +119,10 @@ namespace {
 // a device, the mixer and its decoders' libraries (megabytes of them) would stay loaded for nothing.
 bool DeviceOpens() {
   SDL_AudioSpec want{}, have{};
-  want.freq = 44100;
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = 1024;
+  want.freq = kOutputRate;
+  want.format = kOutputFormat;
+  want.channels = kOutputChannels;
+  want.samples = kOutputFrames;
   const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
   if (probe == 0) return false;
   SDL_CloseAudioDevice(probe);
@@ -135,7 +138,7 @@ bool OpenDevice(AudioDevice& d) {
   }
   std::string error;
   const TMixerApi* mix = MixerApi(error);
-  if (!mix || mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (!mix || mix->OpenAudio(kOutputRate, kOutputFormat, kOutputChannels, kOutputFrames) != 0) {
     std::fprintf(stderr, "tumblewick: no sound (%s)\n", mix ? Mix_GetError() : error.c_str());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

@@ -25,12 +25,7 @@
 class LevelTest : public ::testing::Test, protected TFrameDriver {
  protected:
   void SetUp() override {
-    SetGameFolder(TW_GAME_DIR);
-    Settings = TSettings{};
-    Settings.SoundOn = 1;
-    host_ = std::make_unique<HeadlessHost>();
-    host_->Open({[] { CreateWorld(); }, [this] { RunEvent(); }, {}});
-    Randomize(1);
+    OpenHost({[] { CreateWorld(); }, [this] { RunEvent(); }, {}});
   }
 
   void TearDown() override {

@@ -20,16 +20,11 @@
 class SmallLevelTest : public ::testing::Test, protected TFrameDriver {
  protected:
   void SetUp() override {
-    SetGameFolder(TW_GAME_DIR);
-    Settings = TSettings{};
-    Settings.SoundOn = 1;
-    host_ = std::make_unique<HeadlessHost>();
-    host_->Open({[] { Camera = iCameraCreate(0, 0, 1, 1); },
-                 [this] {
-                   if (update_) update_();
-                 },
-                 {}});
-    Randomize(1);
+    OpenHost({[] { Camera = iCameraCreate(0, 0, 1, 1); },
+              [this] {
+                if (update_) update_();
+              },
+              {}});
   }
 
   // The actors hold engine objects: a test's fixture lets them go here, before the engine closes.
